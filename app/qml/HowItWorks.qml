@@ -1,0 +1,60 @@
+import QtQuick
+import Tovira
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A short explanation of spacing, the two clients, offline use and reminders.
+Dialog {
+    id: dialog
+    objectName: "howItWorks"
+    title: "How it works"
+    modal: true
+    anchors.centerIn: parent
+    width: Math.min(420, parent ? parent.width - 48 : 420)
+    height: Math.min(implicitHeight, parent ? parent.height - 96 : implicitHeight)
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "gotIt"
+            text: "Got it"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 14
+
+            Repeater {
+                model: [
+                    { heading: "Spacing", text: "Cards come back exactly when you are about to forget them. Missing a day is not a failure — the schedule absorbs it." },
+                    { heading: "Two clients, one deck", text: "The app and the Telegram bot sit on the same database. Start a card here, finish it in chat." },
+                    { heading: "Offline", text: "The deck and its audio live on the phone. Answers given without a connection queue up and sync later." },
+                    { heading: "Reminders", text: "Scheduled on this device, not pushed from a server — they work in airplane mode." }
+                ]
+                ColumnLayout {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        text: modelData.heading
+                        color: Theme.kAccent
+                        font.weight: 600
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.text
+                        font.pixelSize: 13
+                        color: Theme.kMuted
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+        }
+    }
+}

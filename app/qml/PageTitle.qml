@@ -1,0 +1,54 @@
+import QtQuick
+import Tovira
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The title row at the top of every tab page: logo, title with its flag rule, the page's own
+// controls, and the button that opens the drawer.
+RowLayout {
+    id: row
+    property string title
+    default property alias trailing: trailingRow.data
+
+    spacing: 0
+
+    LogoMark { size: 30 }
+
+    Item { implicitWidth: 10 }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.maximumWidth: titleLabel.implicitWidth
+        Layout.minimumWidth: 0
+        spacing: 5
+        Label {
+            id: titleLabel
+            objectName: "pageTitle"
+            Layout.fillWidth: true
+            text: row.title
+            font.pixelSize: 22
+            font.weight: 700
+            color: Theme.kText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        FlagRule { implicitWidth: 46 }
+    }
+
+    Item { Layout.fillWidth: true }
+
+    Row { id: trailingRow }
+
+    ToolButton {
+        objectName: "drawerButton"
+        leftPadding: 12
+        rightPadding: 0
+        topPadding: 8
+        bottomPadding: 8
+        contentItem: Icon { glyph: Icons.menu; size: 24; tint: Theme.kMuted }
+        Accessible.name: "Menu"
+        ToolTip.visible: hovered
+        ToolTip.text: "Menu"
+        onClicked: ApplicationWindow.window.openDrawer()
+    }
+}

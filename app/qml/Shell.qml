@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tovira
+
+// The seven pages behind the bottom bar, the drawer, and the screens pushed over them.
+Item {
+    id: shell
+    property alias controller: controller
+    property alias drawer: drawer
+
+    function openDrawer() { drawer.open() }
+
+    ShellController {
+        id: controller
+        objectName: "shellController"
+    }
+
+    StackView {
+        id: screens
+        objectName: "screens"
+        anchors.fill: parent
+        initialItem: tabs
+    }
+
+    Item {
+        id: tabs
+
+        StackLayout {
+            id: pages
+            objectName: "pages"
+            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
+            currentIndex: controller.currentIndex
+
+            PlaceholderPage { title: L10n.t("AI Coach", L10n.ui) }
+            PlaceholderPage { title: L10n.t("Cards", L10n.ui) }
+            PlaceholderPage { title: L10n.t("Translate", L10n.ui) }
+            PlaceholderPage { title: L10n.t("Dictionary", L10n.ui) }
+            PlaceholderPage { title: L10n.t("Verbs", L10n.ui) }
+            PlaceholderPage { title: L10n.t("Progress", L10n.ui) }
+            PlaceholderPage { title: L10n.t("Settings", L10n.ui) }
+        }
+
+        BottomBar {
+            id: bar
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            // Lifted over an on-screen keyboard, never below the window's edge.
+            anchors.bottomMargin: Math.max(0, Qt.inputMethod.keyboardRectangle.height)
+            Behavior on anchors.bottomMargin { NumberAnimation { duration: 120 } }
+            currentIndex: controller.currentIndex
+            onSelected: index => controller.currentIndex = index
+        }
+    }
+
+    Repeater {
+        model: 7
+        Item {
+            Shortcut {
+                sequence: "Ctrl+" + (index + 1)
+                onActivated: controller.currentIndex = index
+            }
+        }
+    }
+
+    AppDrawer {
+        id: drawer
+        onReaderRequested: screens.push(readerScreen)
+        onHowItWorksRequested: howItWorks.open()
+    }
+
+    HowItWorks { id: howItWorks }
+
+    Component {
+        id: readerScreen
+        PlaceholderScreen {
+            title: "Reader"
+            onBack: screens.pop()
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#include "device_token.h"
+
+#include "platform/plugin_registry.h"
+#include "platform/secure_storage.h"
+
+namespace tovira {
+
+namespace {
+
+const QString kTokenKey = QStringLiteral("device_token");
+
+std::optional<QString>& memoryCopy() {
+    static std::optional<QString> token;
+    return token;
+}
+
+SecureStorage* storage() {
+    return PluginRegistry::instance().get<SecureStorage>(plugin_names::secureStorage);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> deviceToken() {
+    if (memoryCopy())
+        co_return memoryCopy();
+    SecureStorage* keyring = storage();
+    if (!keyring)
+        co_return std::nullopt;
+    std::optional<QString> stored;
+    try {
+        stored = co_await keyring->read(kTokenKey);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    // A value set while the read was under way is newer than what the keyring answered.
+    if (!memoryCopy() && stored)
+        memoryCopy() = stored;
+    co_return memoryCopy();
+}
+
+QCoro::Task<> setDeviceToken(QString token) {
+    const QString trimmed = token.trimmed();
+    const std::optional<QString> previous = memoryCopy();
+    memoryCopy() = trimmed;
+    try {
+        SecureStorage* keyring = storage();
+        if (!keyring)
+            throw SecureStorageError("no secure key storage");
+        co_await keyring->write(kTokenKey, trimmed);
+    } catch (...) {
+        // A token the keyring refused must not make this run look paired.
+        memoryCopy() = previous;
+        throw;
+    }
+}
+
+QCoro::Task<> clearDeviceToken() {
+    memoryCopy().reset();
+    SecureStorage* keyring = storage();
+    if (!keyring)
+        throw SecureStorageError("no secure key storage");
+    co_await keyring->remove(kTokenKey);
+}
+
+Counter& pairedNotifier() {
+    static Counter counter;
+    return counter;
+}
+
+} // namespace tovira

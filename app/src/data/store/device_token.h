@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/counter.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace tovira {
+
+// The device token identifies this device's account on the server. It lives only in the
+// system keyring (and in memory once read): never in a file, a log or a message.
+
+// The token, or none when nothing is stored or the keyring cannot be read.
+QCoro::Task<std::optional<QString>> deviceToken();
+// Stores the trimmed token; throws SecureStorageError when the keyring refuses it.
+QCoro::Task<> setDeviceToken(QString token);
+// Forgets the token; throws SecureStorageError when the keyring refuses the delete.
+QCoro::Task<> clearDeviceToken();
+
+// Raised after every pairing and unpairing; pages that need an account load again.
+Counter& pairedNotifier();
+
+} // namespace tovira

@@ -1,0 +1,105 @@
+#include "shell.h"
+
+#include "data/inbox/inbox.h"
+#include "data/store/device_token.h"
+#include "data/store/settings.h"
+#include "platform/deep_links.h"
+#include "platform/plugin_registry.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace tovira {
+
+Shell::Shell(QObject* parent)
+    : QObject(parent) {
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Shell::onApplicationStateChanged);
+    connect(&inbox::tabRequest(), &InboxValue::changed, this, &Shell::_onTabRequest);
+    _onTabRequest();
+    [](QPointer<Shell> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->_boot();
+        } catch (...) {
+            // Start-up work never takes the shell down.
+        }
+    }(this);
+    _hookLinks();
+}
+
+void Shell::setCurrentIndex(int index) {
+    if (index < 0 || index >= kPageCount || index == m_currentIndex)
+        return;
+    m_currentIndex = index;
+    Q_EMIT currentIndexChanged();
+}
+
+void Shell::handle(const QString& link) {
+    const QString text =
+        QUrlQuery(QUrl(link)).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded).trimmed();
+    if (text.isEmpty())
+        return;
+    inbox::sharedText().set(text);
+    setCurrentIndex(kTranslatePage);
+}
+
+void Shell::onApplicationStateChanged(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) {
+        m_wasInBackground = true;
+        return;
+    }
+    // Only a return to the foreground counts; the first activation belongs to start-up.
+    if (m_wasInBackground)
+        _startSync();
+    m_wasInBackground = false;
+}
+
+void Shell::_startSync() {
+    [](QPointer<Shell> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->_sync();
+        } catch (...) {
+            // A failed synchronisation is retried at the next return to the foreground.
+        }
+    }(this);
+}
+
+QCoro::Task<> Shell::_boot() {
+    co_await _sync();
+}
+
+QCoro::Task<> Shell::_sync() {
+    QPointer<Shell> self(this);
+    Q_EMIT syncStarted();
+    const std::optional<QString> token = co_await deviceToken();
+    Q_UNUSED(token);
+    if (!self)
+        co_return;
+    Q_EMIT syncFinished();
+}
+
+void Shell::_onTabRequest() {
+    const QVariant request = inbox::tabRequest().value();
+    if (request.isNull())
+        return;
+    inbox::tabRequest().clear();
+    bool ok = false;
+    const int index = request.toInt(&ok);
+    if (ok)
+        setCurrentIndex(index);
+}
+
+void Shell::_hookLinks() {
+    auto* links = PluginRegistry::instance().get<DeepLinks>(plugin_names::deepLinks);
+    if (!links)
+        return;
+    connect(links, &DeepLinks::linkReceived, this, &Shell::handle);
+    if (const QString initial = links->initialLink(); !initial.isEmpty())
+        handle(initial);
+}
+
+} // namespace tovira

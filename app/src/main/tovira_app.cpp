@@ -1,0 +1,34 @@
+#include "tovira_app.h"
+
+#include "data/store/settings.h"
+#include "theme/theme.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+
+namespace tovira {
+
+void prepareApplication() {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The toolkit's own texts are always English; the interface language is the app's own.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Color Emoji")});
+    QGuiApplication::setFont(font);
+}
+
+void prepareEngine(QQmlEngine& engine) {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void startApp(QQmlApplicationEngine& engine) {
+    theme::loadTheme();
+    loadSettings();
+    prepareEngine(engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tovira/Main.qml")));
+}
+
+} // namespace tovira

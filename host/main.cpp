@@ -1,0 +1,22 @@
+#include "main/tovira_app.h"
+#include "main_window.h"
+#include "plugins/deep_links/local_socket_deep_links.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tovira"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tovira"));
+    QApplication::setDesktopFileName(QStringLiteral("tovira"));
+
+    using tovira::host::LocalSocketDeepLinks;
+    const QString link = LocalSocketDeepLinks::linkFromArguments(QApplication::arguments());
+    // One window per user: a later launch hands its link to the running one and leaves.
+    if (LocalSocketDeepLinks::forwardToRunningInstance(LocalSocketDeepLinks::defaultInstanceName(), link))
+        return 0;
+
+    tovira::prepareApplication();
+    tovira::host::MainWindow window(link);
+    return QApplication::exec();
+}

@@ -1,0 +1,67 @@
+#include "data/store/device_token.h"
+#include "platform/plugin_registry.h"
+#include "plugins/keychain/keychain_storage.h"
+#include "test_env.h"
+
+#include <QCoroTask>
+#include <QDirIterator>
+#include <QTest>
+
+using namespace tovira;
+
+// Runs against the real keyring daemon that scripts/test starts on a private session bus.
+class TestDeviceToken : public QObject {
+    Q_OBJECT
+    QString m_dir;
+    host::KeychainStorage* m_keyring = nullptr;
+
+    static std::optional<QString> readToken() { return QCoro::waitFor(deviceToken()); }
+
+    // Whatever is in the folder must never contain the token.
+    void verifyNoFileHolds(const QString& token) {
+        QDirIterator it(m_dir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QVERIFY2(!test::readFile(it.next()).contains(token.toUtf8()), qPrintable(it.filePath()));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_dir = test::freshAppData();
+        m_keyring = new host::KeychainStorage(
+            QStringLiteral("Tovira test %1").arg(QCoreApplication::applicationPid()), this);
+        PluginRegistry::instance().registerPlugin(plugin_names::secureStorage, m_keyring);
+    }
+
+    void cleanupTestCase() { QCoro::waitFor(clearDeviceToken()); }
+
+    void roundTripThroughTheKeyring() {
+        QCoro::waitFor(setDeviceToken(QStringLiteral("  0b7c4e2a-1f35-4d8e-9a61-3c2b5d7e9f10 \n")));
+        QCOMPARE(readToken(), QString("0b7c4e2a-1f35-4d8e-9a61-3c2b5d7e9f10"));
+
+        // A fresh reader (as after a restart) asks the keyring itself.
+        const auto stored = QCoro::waitFor(m_keyring->read(QStringLiteral("device_token")));
+        QCOMPARE(stored, QString("0b7c4e2a-1f35-4d8e-9a61-3c2b5d7e9f10"));
+        verifyNoFileHolds(QStringLiteral("0b7c4e2a"));
+    }
+
+    void clearForgetsButKeepsFiles() {
+        test::writeFile(m_dir + "/tv_deck_pt.json", "[]");
+        QCoro::waitFor(setDeviceToken(QStringLiteral("token-to-clear")));
+        QCoro::waitFor(clearDeviceToken());
+        QCOMPARE(readToken(), std::nullopt);
+        QCOMPARE(QCoro::waitFor(m_keyring->read(QStringLiteral("device_token"))), std::nullopt);
+        QVERIFY(QFile::exists(m_dir + "/tv_deck_pt.json"));
+        // Clearing twice is not an error.
+        QCoro::waitFor(clearDeviceToken());
+    }
+
+    void replacingATokenKeepsTheNewOne() {
+        QCoro::waitFor(setDeviceToken(QStringLiteral("first")));
+        QCoro::waitFor(setDeviceToken(QStringLiteral("second")));
+        QCOMPARE(readToken(), QString("second"));
+        QCOMPARE(QCoro::waitFor(m_keyring->read(QStringLiteral("device_token"))), QString("second"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceToken)
+#include "tst_device_token.moc"

@@ -1,0 +1,119 @@
+#include "main/tovira_app.h"
+#include "platform/plugin_registry.h"
+#include "quick_harness.h"
+#include "register_generated_plugins.h"
+#include "test_env.h"
+#include "theme/theme.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace tovira;
+
+class TestShellUi : public QObject {
+    Q_OBJECT
+    QString m_dir;
+
+    void start(QQmlApplicationEngine& engine) {
+        startApp(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    static int currentPage(QQuickWindow* window) {
+        return test::findObject(window, "pages")->property("currentIndex").toInt();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_dir = test::freshAppData();
+        prepareApplication();
+        host::RegisterGeneratedPlugins(
+            PluginRegistry::instance(),
+            {QString(), QStringLiteral("tovira-test-ui-%1").arg(QCoreApplication::applicationPid())}, this);
+    }
+
+    void switchPagesOpenTheDrawerAndToggleTheTheme() {
+        test::WarningCollector warnings;
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        QCOMPARE(window->title(), "Tovira");
+        QVERIFY(!theme::isLight());
+        QCOMPARE(currentPage(window), 2);
+
+        for (int page : {0, 3, 6, 1}) {
+            test::click(test::findItem(window, QStringLiteral("barItem%1").arg(page)));
+            QTRY_COMPARE(currentPage(window), page);
+        }
+
+        // The drawer opens from the title's menu button of the current page.
+        QObject* drawer = test::findObject(window, "appDrawer");
+        QVERIFY(drawer);
+        QQuickItem* page = test::findItem(window, "pages")->childItems().at(1);
+        QQuickItem* menuButton = page->findChild<QQuickItem*>("drawerButton");
+        QVERIFY(menuButton);
+        test::click(menuButton);
+        QTRY_VERIFY(drawer->property("opened").toBool());
+
+        // "Theme" switches colours and leaves the drawer open.
+        test::click(test::findItem(window, "linkTheme"));
+        QVERIFY(theme::isLight());
+        QCOMPARE(test::readFile(m_dir + "/tv_theme.json"), QByteArray("\"light\""));
+        QTest::qWait(50);
+        QVERIFY(drawer->property("visible").toBool());
+
+        // "How it works" closes the drawer first, then shows the dialog.
+        test::click(test::findItem(window, "linkHowItWorks"));
+        QObject* dialog = test::findObject(window, "howItWorks");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY(!drawer->property("visible").toBool());
+        test::click(test::findItem(window, "gotIt"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        theme::toggleTheme();
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join('\n')));
+    }
+
+    void theReaderOpensOverTheShellAndGoesBack() {
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        QMetaObject::invokeMethod(window, "openDrawer");
+        QObject* drawer = test::findObject(window, "appDrawer");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        test::click(test::findItem(window, "linkReader"));
+        QObject* screens = test::findObject(window, "screens");
+        QTRY_COMPARE(screens->property("depth").toInt(), 2);
+        QTRY_VERIFY(!drawer->property("visible").toBool());
+        QQuickItem* back = nullptr;
+        QTRY_VERIFY((back = test::findItem(window, "backButton")) != nullptr);
+        QTRY_VERIFY(!screens->property("busy").toBool());
+        test::click(back);
+        QTRY_COMPARE(screens->property("depth").toInt(), 1);
+    }
+
+    void keyboardSwitchesPages() {
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
+        QTRY_COMPARE(currentPage(window), 3);
+    }
+
+    void startsWithDefaultsFromBrokenFiles() {
+        test::writeFile(m_dir + "/tv_settings.json", "\x7f\x00garbage{{{");
+        test::writeFile(m_dir + "/tv_theme.json", "{\"not\": \"a theme\"");
+        theme::themeNotifier().set(true);
+        test::WarningCollector warnings;
+        QQmlApplicationEngine engine;
+        start(engine);
+        QVERIFY(!theme::isLight());
+        QCOMPARE(currentPage(test::rootWindow(engine)), 2);
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join('\n')));
+    }
+};
+
+QTEST_MAIN(TestShellUi)
+#include "tst_shell_ui.moc"

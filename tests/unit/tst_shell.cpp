@@ -1,0 +1,121 @@
+#include "data/inbox/inbox.h"
+#include "main/shell.h"
+#include "platform/deep_links.h"
+#include "platform/plugin_registry.h"
+#include "test_env.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tovira;
+
+namespace {
+// Deep links as the platform delivers them: a launch link and links arriving later.
+class ScriptedLinks : public DeepLinks {
+public:
+    QString launch;
+    [[nodiscard]] QString initialLink() const override { return launch; }
+    void deliver(const QString& link) { Q_EMIT linkReceived(link); }
+};
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+    ScriptedLinks m_links;
+
+private Q_SLOTS:
+    void initTestCase() {
+        test::freshAppData();
+        PluginRegistry::instance().registerPlugin(plugin_names::deepLinks, &m_links);
+    }
+
+    void init() {
+        m_links.launch.clear();
+        inbox::sharedText().clear();
+        inbox::tabRequest().clear();
+    }
+
+    void startsOnTheTranslatePage() {
+        Shell shell;
+        QCOMPARE(shell.currentIndex(), 2);
+    }
+
+    void links_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QVariant>("shared");
+        QTest::newRow("a word with blanks") << "tovira:?text=%20%20obrigado%20" << QVariant("obrigado");
+        QTest::newRow("plus is not a blank") << "tovira:?text=bom+dia" << QVariant("bom+dia");
+        QTest::newRow("host and path ignored") << "tovira://share/x?text=ol%C3%A1" << QVariant("olá");
+        QTest::newRow("other keys ignored") << "tovira:?lang=pt&text=casa&x=1" << QVariant("casa");
+        QTest::newRow("only blanks") << "tovira:?text=%20%20%09" << QVariant();
+        QTest::newRow("empty text") << "tovira:?text=" << QVariant();
+        QTest::newRow("no text") << "tovira:?word=casa" << QVariant();
+        QTest::newRow("no query") << "tovira:" << QVariant();
+        QTest::newRow("not a link") << "%%%" << QVariant();
+    }
+
+    void links() {
+        QFETCH(QString, link);
+        QFETCH(QVariant, shared);
+        Shell shell;
+        shell.setCurrentIndex(0);
+        m_links.deliver(link);
+        QCOMPARE(inbox::sharedText().value(), shared);
+        QCOMPARE(shell.currentIndex(), shared.isNull() ? 0 : 2);
+    }
+
+    void launchLinkIsHandledAtCreation() {
+        m_links.launch = "tovira:?text=p%C3%A3o";
+        Shell shell;
+        QCOMPARE(inbox::sharedText().value(), QVariant("pão"));
+        QCOMPARE(shell.currentIndex(), 2);
+    }
+
+    void tabRequests_data() {
+        QTest::addColumn<QVariant>("request");
+        QTest::addColumn<int>("page");
+        QTest::newRow("dictionary") << QVariant(3) << 3;
+        QTest::newRow("first page") << QVariant(0) << 0;
+        QTest::newRow("out of range") << QVariant(9) << 1;
+        QTest::newRow("negative") << QVariant(-1) << 1;
+        QTest::newRow("not a number") << QVariant("x") << 1;
+    }
+
+    void tabRequests() {
+        QFETCH(QVariant, request);
+        QFETCH(int, page);
+        Shell shell;
+        shell.setCurrentIndex(1);
+        inbox::tabRequest().set(request);
+        QCOMPARE(shell.currentIndex(), page);
+        QVERIFY(inbox::tabRequest().isNone());
+    }
+
+    void settingTheSameRequestNotifiesNobody() {
+        InboxValue value;
+        QSignalSpy spy(&value, &InboxValue::changed);
+        value.set(3);
+        value.set(3);
+        value.clear();
+        value.clear();
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void returningToTheForegroundSyncs() {
+        Shell shell;
+        QSignalSpy started(&shell, &Shell::syncStarted);
+        shell.onApplicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(started.count(), 0); // the first activation belongs to start-up
+        shell.onApplicationStateChanged(Qt::ApplicationInactive);
+        shell.onApplicationStateChanged(Qt::ApplicationHidden);
+        QCOMPARE(started.count(), 0);
+        shell.onApplicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(started.count(), 1);
+        shell.onApplicationStateChanged(Qt::ApplicationInactive);
+        shell.onApplicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(started.count(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"

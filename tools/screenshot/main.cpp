@@ -1,0 +1,74 @@
+// Renders the app's window to a PNG for a look at a change, with its own empty data folder so
+// the user's files are neither read nor written.
+
+#include "main/tovira_app.h"
+#include "platform/plugin_registry.h"
+#include "register_generated_plugins.h"
+#include "theme/theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+int fail(const QString& message) {
+    qCritical().noquote() << message;
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tovira-screenshot"));
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders the Tovira window to a PNG file."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("page"), QStringLiteral("Page index 0-6 (default 2)."),
+                      QStringLiteral("index"), QStringLiteral("2")});
+    parser.addOption({QStringLiteral("light"), QStringLiteral("Use the light theme (default dark).")});
+    parser.addOption({QStringLiteral("drawer"), QStringLiteral("Open the side drawer.")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("Window size (default 480x860)."),
+                      QStringLiteral("WxH"), QStringLiteral("480x860")});
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PNG file to write."));
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        return fail(QStringLiteral("Give one output file."));
+    const QString output = parser.positionalArguments().first();
+    const QStringList size = parser.value(QStringLiteral("size")).split(u'x');
+    if (size.size() != 2)
+        return fail(QStringLiteral("--size takes WIDTHxHEIGHT"));
+
+    tovira::prepareApplication();
+    tovira::host::RegisterGeneratedPlugins(
+        tovira::PluginRegistry::instance(),
+        {QString(), QStringLiteral("tovira-screenshot-%1").arg(QCoreApplication::applicationPid())}, &app);
+    QQmlApplicationEngine engine;
+    tovira::startApp(engine);
+    tovira::theme::themeNotifier().set(parser.isSet(QStringLiteral("light")));
+    auto* window =
+        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window)
+        return fail(QStringLiteral("The window did not load."));
+    window->resize(size[0].toInt(), size[1].toInt());
+    if (QObject* shell = window->findChild<QObject*>(QStringLiteral("shellController")))
+        shell->setProperty("currentIndex", parser.value(QStringLiteral("page")).toInt());
+    if (parser.isSet(QStringLiteral("drawer")))
+        QMetaObject::invokeMethod(window, "openDrawer");
+
+    // Let animations (theme colours, the drawer) settle before the picture is taken.
+    QTimer::singleShot(900, &app, [&] {
+        const bool saved = window->grabWindow().save(output);
+        QApplication::exit(saved ? 0 : 1);
+    });
+    return QApplication::exec();
+}
