@@ -1,0 +1,236 @@
+// Load test: N clients, each with its own account, ask for the next card and answer it for a
+// fixed time against a fresh server on 127.0.0.1. Afterwards every acknowledged answer must be
+// in the server's statistics and in its answer log, and the database must pass its integrity
+// check. Prints requests per second and latency percentiles.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Json = nlohmann::json;
+
+// A safety bound on top of the time limit.
+constexpr long kMaxRequestsPerClient = 2'000'000;
+
+struct Options {
+    QString server;
+    QString content;
+    int clients = 8;
+    int seconds = 30;
+};
+
+struct ClientResult {
+    long acknowledged = 0;
+    long failures = 0;
+    std::vector<double> latenciesMs;
+};
+
+bool parseOptions(const QStringList& args, Options& options) {
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--server")
+            options.server = args[i + 1];
+        else if (args[i] == "--content")
+            options.content = args[i + 1];
+        else if (args[i] == "--clients")
+            options.clients = std::clamp(args[i + 1].toInt(), 1, 64);
+        else if (args[i] == "--seconds")
+            options.seconds = std::clamp(args[i + 1].toInt(), 1, 600);
+        else
+            return false;
+    }
+    return !options.server.isEmpty();
+}
+
+// Starts the server and waits until it listens and has made its card audio, so the
+// background speech work does not share the measurement. Gives the port, or 0.
+int startServer(QProcess& process, const Options& options, const QString& dataDir) {
+    QStringList args{"--port", "0", "--data", dataDir};
+    if (!options.content.isEmpty())
+        args << "--content" << options.content;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(options.server, args);
+    QByteArray output;
+    static const QRegularExpression listening("listening on http://127\\.0\\.0\\.1:(\\d+)");
+    const QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(100);
+        output += process.readAllStandardOutput();
+        const auto match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch() && output.contains("card audio ready"))
+            return match.captured(1).toInt();
+    }
+    return 0;
+}
+
+std::string createAccount(int port) {
+    httplib::Client client("127.0.0.1", port);
+    const auto res = client.Post("/api/device", R"({"courses":"pt,en"})", "application/json");
+    if (!res || res->status != 200)
+        return {};
+    return Json::parse(res->body, nullptr, false).value("token", "");
+}
+
+ClientResult review(int port, const std::string& token, Clock::time_point end, unsigned seed) {
+    ClientResult result;
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true); // the body goes out in its own write: do not wait for an ACK
+    const httplib::Headers headers{{"x-device-token", token}};
+    std::mt19937 random(seed);
+    std::discrete_distribution<int> grades({15, 15, 55, 15}); // again, hard, good, easy
+    const std::array<const char*, 3> exercises{"app_term_trans", "app_trans_term", "app_listen"};
+    std::vector<std::string> seen;
+
+    auto timed = [&](auto&& call) {
+        const auto start = Clock::now();
+        auto res = call();
+        result.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        return res;
+    };
+    for (long i = 0; i < kMaxRequestsPerClient && Clock::now() < end; ++i) {
+        const auto next = timed([&] { return client.Get("/api/next?course=pt", headers); });
+        if (!next || next->status != 200) {
+            ++result.failures;
+            continue;
+        }
+        const Json body = Json::parse(next->body, nullptr, false);
+        std::string id;
+        if (body.is_object() && body["card"].is_object())
+            id = body["card"].value("id", "");
+        if (id.empty() && !seen.empty()) // nothing due and today's new cards used: review again
+            id = seen[random() % seen.size()];
+        if (id.empty()) {
+            ++result.failures;
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), id) == seen.end())
+            seen.push_back(id);
+        const Json answer{{"card_id", id}, {"grade", grades(random) + 1}, {"exercise", exercises[i % 3]}};
+        const auto res =
+            timed([&] { return client.Post("/api/answer", headers, answer.dump(), "application/json"); });
+        if (res && res->status == 200)
+            ++result.acknowledged;
+        else
+            ++result.failures;
+    }
+    return result;
+}
+
+long answersInStats(int port, const std::string& token) {
+    httplib::Client client("127.0.0.1", port);
+    const auto res = client.Get("/api/stats", {{"x-device-token", token}});
+    if (!res || res->status != 200)
+        return -1;
+    return Json::parse(res->body, nullptr, false)["totals"].value("answers", -1L);
+}
+
+std::string queryText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string out = "(query failed)";
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    return out;
+}
+
+double percentile(std::vector<double>& sorted, double p) {
+    if (sorted.empty())
+        return 0;
+    const auto index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(index, sorted.size() - 1)];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options options;
+    if (!parseOptions(app.arguments(), options)) {
+        std::fprintf(stderr, "usage: server_load --server BIN [--content DIR] [--clients N] [--seconds S]\n");
+        return 2;
+    }
+    QTemporaryDir dataDir;
+    QProcess server;
+    const int port = startServer(server, options, dataDir.path());
+    if (port == 0) {
+        std::fprintf(stderr, "server_load: the server did not start\n");
+        return 1;
+    }
+
+    std::vector<std::string> tokens;
+    for (int i = 0; i < options.clients; ++i)
+        tokens.push_back(createAccount(port));
+    if (std::count(tokens.begin(), tokens.end(), std::string()) > 0) {
+        std::fprintf(stderr, "server_load: could not create the accounts\n");
+        return 1;
+    }
+
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::seconds(options.seconds);
+    std::vector<ClientResult> results(tokens.size());
+    {
+        std::vector<std::jthread> clients;
+        for (size_t i = 0; i < tokens.size(); ++i)
+            clients.emplace_back(
+                [&, i] { results[i] = review(port, tokens[i], end, static_cast<unsigned>(i + 1)); });
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+
+    long acknowledged = 0;
+    long failures = 0;
+    long inStats = 0;
+    std::vector<double> latencies;
+    for (size_t i = 0; i < results.size(); ++i) {
+        acknowledged += results[i].acknowledged;
+        failures += results[i].failures;
+        inStats += answersInStats(port, tokens[i]);
+        latencies.insert(latencies.end(), results[i].latenciesMs.begin(), results[i].latenciesMs.end());
+    }
+    server.terminate();
+    const bool stopped = server.waitForFinished(30000) && server.exitCode() == 0;
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((dataDir.path() + "/tovira.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string integrity = queryText(db, "PRAGMA integrity_check");
+    const long logged = std::stol("0" + queryText(db, "SELECT COUNT(*) FROM reviews"));
+    // Each card's repetition count must equal its answers in the log.
+    const std::string mismatched = queryText(
+        db, "SELECT COUNT(*) FROM card_states s JOIN (SELECT account_id, card_id, COUNT(*) AS n FROM reviews "
+            "GROUP BY account_id, card_id) r USING (account_id, card_id) WHERE s.reps != r.n");
+    sqlite3_close(db);
+
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("clients %d, %.1f s, %zu requests: %.0f requests/s\n", options.clients, elapsed,
+                latencies.size(), static_cast<double>(latencies.size()) / elapsed);
+    std::printf("latency ms: p50 %.2f, p90 %.2f, p99 %.2f, max %.2f\n", percentile(latencies, 0.50),
+                percentile(latencies, 0.90), percentile(latencies, 0.99),
+                latencies.empty() ? 0 : latencies.back());
+    std::printf("answers acknowledged %ld, in stats %ld, in the log %ld; failed requests %ld\n", acknowledged,
+                inStats, logged, failures);
+    std::printf("database integrity: %s; schedules out of step with the log: %s; clean stop: %s\n",
+                integrity.c_str(), mismatched.c_str(), stopped ? "yes" : "no");
+
+    const bool ok = acknowledged > 0 && failures == 0 && inStats == acknowledged && logged == acknowledged &&
+                    integrity == "ok" && mismatched == "0" && stopped;
+    std::printf("%s\n", ok ? "load test passed" : "load test FAILED");
+    return ok ? 0 : 1;
+}

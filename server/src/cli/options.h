@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/clock.h"
+#include "storage/accounts.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The command line: `tovira-server [--port N] [--data DIR] [--content DIR] [--now TIME]`, or
+// `tovira-server link [--data DIR] [--account ID]`.
+struct CommandLine {
+    enum class Action { Serve, Link, Help };
+    Action action = Action::Serve;
+    int port = 8765;
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::optional<Seconds> now;
+    std::optional<AccountId> account;
+};
+
+// The parsed command line, or none with `error` set.
+[[nodiscard]] std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv,
+                                                          std::string& error);
+[[nodiscard]] std::string usage();

@@ -1,0 +1,98 @@
+#include "cli/serve_command.h"
+
+#include "content/catalogue.h"
+#include "http/http_server.h"
+#include "review/review_service.h"
+#include "speech/card_audio.h"
+#include "speech/synthesizer.h"
+#include "stats/stats_service.h"
+#include "storage/database.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+// Stop signals are taken by one thread with sigwait, so stopping runs as ordinary code and
+// not inside a signal handler.
+class StopOnSignal {
+public:
+    explicit StopOnSignal(HttpServer& server) {
+        sigset_t set = signals();
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        m_waiter = std::thread([this, &server, set] {
+            int signal = 0;
+            sigwait(&set, &signal);
+            if (!m_leaving)
+                server.stop();
+        });
+    }
+    ~StopOnSignal() {
+        m_leaving = true;
+        pthread_kill(m_waiter.native_handle(), SIGTERM); // wakes the waiter if no signal came
+        m_waiter.join();
+    }
+
+    // Blocks the stop signals in the calling thread and every thread it starts later.
+    static void blockInThisThread() {
+        sigset_t set = signals();
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    }
+
+private:
+    static sigset_t signals() {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        sigaddset(&set, SIGTERM);
+        return set;
+    }
+
+    std::thread m_waiter;
+    std::atomic<bool> m_leaving = false;
+};
+
+} // namespace
+
+int runServe(const CommandLine& line) {
+    StopOnSignal::blockInThisThread();
+    std::filesystem::create_directories(line.dataDir);
+    Database database(line.dataDir / "tovira.db");
+
+    std::vector<std::string> warnings;
+    const Catalogue catalogue(line.contentDir, warnings);
+    for (const auto& warning : warnings)
+        std::cerr << "tovira-server: content: " << warning << "\n";
+
+    const Clock clock(line.now);
+    Synthesizer synthesizer;
+    CardAudio audio(line.dataDir / "audio", synthesizer);
+    ReviewService review(catalogue, database, clock);
+    StatsService stats(catalogue, database, clock);
+    AppContext app{catalogue, database, clock, review, stats, synthesizer, audio};
+
+    HttpServer server(app);
+    const auto port = server.bind(line.port);
+    if (!port) {
+        std::cerr << "tovira-server: cannot listen on 127.0.0.1:" << line.port << "\n";
+        return 1;
+    }
+    StopOnSignal stopper(server);
+    std::cout << "tovira-server: " << catalogue.size() << " cards, data in " << line.dataDir.string() << "\n"
+              << "tovira-server listening on http://127.0.0.1:" << *port << std::endl;
+
+    std::vector<const Card*> cards;
+    for (const auto& card : catalogue.cards())
+        cards.push_back(card.get());
+    audio.prefetch(std::move(cards), [](size_t made, size_t failed) {
+        std::cout << "tovira-server: card audio ready (" << made << " made, " << failed << " failed)"
+                  << std::endl;
+    });
+
+    server.run();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "content/catalogue.h"
+#include "core/clock.h"
+#include "review/review_service.h"
+#include "speech/card_audio.h"
+#include "speech/synthesizer.h"
+#include "stats/stats_service.h"
+#include "storage/database.h"
+
+// Everything the request handlers work with; owned by main, alive while the server runs.
+struct AppContext {
+    const Catalogue& catalogue;
+    Database& db;
+    const Clock& clock;
+    ReviewService& review;
+    StatsService& stats;
+    Synthesizer& synthesizer;
+    CardAudio& audio;
+};

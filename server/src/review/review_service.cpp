@@ -1,0 +1,85 @@
+#include "review/review_service.h"
+
+#include "review/policy.h"
+#include "storage/card_finder.h"
+#include "storage/card_states.h"
+#include "storage/own_cards.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace {
+
+Seconds dueAfter(Seconds now, int grade, double stability) {
+    if (!policy::isRecalled(grade))
+        return now + policy::kRelearnDelay;
+    const double days = std::round(fsrs::intervalDays(stability));
+    return now + std::clamp(static_cast<int>(days), 1, policy::kMaxIntervalDays) * kDay;
+}
+
+} // namespace
+
+ReviewService::ReviewService(const Catalogue& catalogue, Database& db, const Clock& clock)
+    : m_catalogue(catalogue)
+    , m_db(db)
+    , m_clock(clock) {}
+
+std::optional<ReviewService::Next> ReviewService::next(AccountId account, const std::string& course) {
+    auto db = m_db.connection();
+    const Seconds now = m_clock.now();
+    for (const auto& id : card_states::dueCards(*db, account, course, now)) {
+        // A card dropped from the content keeps its schedule row but is no longer asked.
+        if (auto card = findCard(*db, m_catalogue, id, account))
+            return Next{std::move(*card), false};
+    }
+    if (card_states::startedSince(*db, account, course, startOfLocalDay(now)) >= policy::kNewCardsPerDay)
+        return std::nullopt;
+    const auto startedList = card_states::startedCards(*db, account, course);
+    const std::unordered_set<std::string> started(startedList.begin(), startedList.end());
+    for (auto& own : own_cards::list(*db, account, course)) {
+        if (!started.contains(own.id))
+            return Next{std::move(own), true};
+    }
+    for (const Card* card : m_catalogue.deck(course)) {
+        if (!started.contains(card->id))
+            return Next{*card, true};
+    }
+    return std::nullopt;
+}
+
+std::optional<ReviewService::Outcome> ReviewService::answer(AccountId account, const std::string& cardId,
+                                                            int grade, const std::string& exercise) {
+    auto db = m_db.connection();
+    const auto card = findCard(*db, m_catalogue, cardId, account);
+    if (!card)
+        return std::nullopt;
+
+    Database::WriteTransaction tx(m_db, *db);
+    const Seconds now = m_clock.now();
+    const auto before = card_states::get(*db, account, cardId);
+    card_states::State after;
+    card_states::Review review{cardId, card->course, grade, exercise, now, std::nullopt};
+    if (before) {
+        const int elapsed = static_cast<int>(std::max<Seconds>(0, now - before->lastReview) / kDay);
+        review.elapsedDays = elapsed;
+        after = *before;
+        after.memory = fsrs::next(before->memory, elapsed, grade);
+        // A lapse is forgetting a card that had been recalled, not failing it again while relearning.
+        if (!policy::isRecalled(grade) && policy::isRecalled(before->lastGrade))
+            ++after.lapses;
+    } else {
+        after.memory = fsrs::initial(grade);
+        after.firstReview = now;
+    }
+    ++after.reps;
+    after.lastGrade = grade;
+    after.lastReview = now;
+    after.due = dueAfter(now, grade, after.memory.stability);
+
+    card_states::put(*db, account, cardId, card->course, after);
+    card_states::logReview(*db, account, review, after);
+    accounts::addCourse(*db, account, card->course);
+    tx.commit();
+    return Outcome{after.due, after.memory};
+}

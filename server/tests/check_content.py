@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Checks the course content: every unit of both curricula (but "mine") has cards, every card
+has the keys the app and the server read, ids are unique and well formed, and the server loads
+every card and serves an audio file for each."""
+
+import argparse
+import http.client
+import json
+import pathlib
+import re
+import subprocess
+import sys
+
+CURRICULA = {
+    "pt": ["basics", "frases", "numeros", "verbos", "tempo", "comida", "adjetivos", "familia", "casa",
+           "cidade", "burocracia", "trabalho", "madeira", "fado", "siglas", "referencia", "natureza",
+           "roupa", "corpo", "lugar", "sentimentos", "adverbios", "gramatica", "mine"],
+    "en": ["glue", "work", "meetings", "writing", "social", "data", "money", "life", "mine"],
+}
+POS = {"noun", "verb", "adj", "adv", "phrase", "num", "pron", "prep", "conj", "interj", "abbr"}
+TENSES = ["presente", "pps", "imperfeito", "mais_que_perfeito", "ppc", "futuro_prox", "futuro",
+          "condicional", "presente_conj", "imperfeito_conj", "futuro_conj", "imperativo"]
+OPTIONAL_TEXTS = ["trans_pt", "gender", "note"]
+
+
+def is_text(value):
+    return isinstance(value, str) and value.strip() != ""
+
+
+def check_article(article, where, problems):
+    if not isinstance(article, dict):
+        problems.append(f"{where}: not an object")
+        return
+    meanings = article.get("meanings")
+    if not isinstance(meanings, list) or not meanings:
+        problems.append(f"{where}: no meanings")
+    elif not all(isinstance(m, dict) and is_text(m.get("trans")) for m in meanings):
+        problems.append(f"{where}: a meaning without \"trans\"")
+    for key, fields in (("collocations", ("t", "trans")), ("corpus", ("t",)), ("lit", ("text", "src"))):
+        items = article.get(key, [])
+        if not isinstance(items, list) or not all(
+                isinstance(i, dict) and all(is_text(i.get(f)) for f in fields) for i in items):
+            problems.append(f"{where}: \"{key}\" items need {', '.join(fields)}")
+    if "synonyms" in article and not (isinstance(article["synonyms"], list)
+                                      and all(is_text(s) for s in article["synonyms"])):
+        problems.append(f"{where}: \"synonyms\" must be a list of texts")
+    if "grammar" in article and not is_text(article["grammar"]):
+        problems.append(f"{where}: \"grammar\" must be a text")
+
+
+def check_conj(conj, where, problems):
+    if not isinstance(conj, dict):
+        problems.append(f"{where}: not an object")
+        return
+    for tense in TENSES:
+        forms = conj.get(tense)
+        if not isinstance(forms, list) or len(forms) != 5 or not all(isinstance(f, str) for f in forms):
+            problems.append(f"{where}: \"{tense}\" must hold 5 forms")
+        elif tense != "imperativo" and not all(f.strip() for f in forms):
+            problems.append(f"{where}: \"{tense}\" has an empty form")
+    for key in ("participio", "gerundio"):
+        if not is_text(conj.get(key)):
+            problems.append(f"{where}: no \"{key}\"")
+
+
+def check_card(card, course, unit, problems):
+    if not isinstance(card, dict):
+        problems.append(f"{course}/{unit}: an element that is not a card object")
+        return None
+    cid = card.get("id")
+    where = f"{course}/{unit}.json {cid!r}"
+    if not isinstance(cid, str) or not re.fullmatch(rf"{course}-{unit}-[a-z0-9]+(-[a-z0-9]+)*", cid):
+        problems.append(f"{where}: id must be {course}-{unit}-<slug> in a-z, 0-9 and '-'")
+    for key in ("term", "trans", "trans_ru", "pos", "ex_t", "ex_trans"):
+        if not is_text(card.get(key)):
+            problems.append(f"{where}: \"{key}\" must be a non-empty text")
+    if course == "en" and not is_text(card.get("trans_pt")):
+        problems.append(f"{where}: \"trans_pt\" must be a non-empty text")
+    for key in OPTIONAL_TEXTS:
+        if key in card and not is_text(card[key]):
+            problems.append(f"{where}: \"{key}\" must be a non-empty text when present")
+    if card.get("pos") not in POS:
+        problems.append(f"{where}: \"pos\" {card.get('pos')!r} is not one of {sorted(POS)}")
+    if course == "pt" and card.get("pos") == "noun" and card.get("gender") not in ("m", "f", "m/f"):
+        problems.append(f"{where}: a noun needs \"gender\" m, f or m/f")
+    freq = card.get("freq")
+    if not isinstance(freq, int) or isinstance(freq, bool) or freq < 1:
+        problems.append(f"{where}: \"freq\" must be a whole number from 1")
+    tags = card.get("tags")
+    if not isinstance(tags, list) or not all(isinstance(t, str) for t in tags):
+        problems.append(f"{where}: \"tags\" must be a list of texts")
+    if "a2" in card and (not isinstance(card["a2"], bool) or course != "pt"):
+        problems.append(f"{where}: \"a2\" is a boolean of pt cards")
+    for key in ("entry", "entry_ru"):
+        if key in card:
+            check_article(card[key], f"{where} \"{key}\"", problems)
+    if course == "pt" and card.get("pos") == "verb":
+        if "conj" not in card:
+            problems.append(f"{where}: a pt verb needs \"conj\"")
+        else:
+            check_conj(card["conj"], f"{where} \"conj\"", problems)
+    elif "conj" in card:
+        check_conj(card["conj"], f"{where} \"conj\"", problems)
+    return cid
+
+
+def read_content(root, problems, notes):
+    cards = {course: [] for course in CURRICULA}
+    seen = {}
+    for course, units in CURRICULA.items():
+        folder = root / course
+        known = {f"{u}.json" for u in units}
+        for path in sorted(folder.glob("*")) if folder.is_dir() else []:
+            if path.name not in known:
+                notes.append(f"{course}/{path.name}: not a unit file (the server ignores it)")
+        for unit in units:
+            path = folder / f"{unit}.json"
+            if unit == "mine":
+                if path.exists():
+                    problems.append(f"{course}/mine.json: \"mine\" holds only learners' own cards")
+                continue
+            if not path.exists():
+                problems.append(f"{course}/{unit}.json: missing (the unit has no cards)")
+                continue
+            try:
+                data = json.loads(path.read_text(encoding="utf-8"))
+            except (ValueError, UnicodeDecodeError) as error:
+                problems.append(f"{course}/{unit}.json: not valid JSON: {error}")
+                continue
+            if not isinstance(data, list) or not data:
+                problems.append(f"{course}/{unit}.json: must be a non-empty array of cards")
+                continue
+            for card in data:
+                cid = check_card(card, course, unit, problems)
+                if not isinstance(cid, str):
+                    continue
+                if cid in seen:
+                    problems.append(f"{course}/{unit}.json: duplicate id {cid} (also in {seen[cid]})")
+                    continue
+                seen[cid] = f"{course}/{unit}.json"
+                cards[course].append(cid)
+    return cards
+
+
+def check_served(server, content, data, cards, problems):
+    process = subprocess.Popen([server, "--port", "0", "--data", data, "--content", str(content)],
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        port = None
+        for line in process.stdout:
+            match = re.search(r"listening on http://127\.0\.0\.1:(\d+)", line)
+            if match:
+                port = int(match.group(1))
+                break
+        if port is None:
+            problems.append("the server did not start")
+            return 0
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+        served = 0
+        for course, ids in cards.items():
+            connection.request("GET", f"/api/deck?course={course}&limit=100000")
+            deck = json.loads(connection.getresponse().read())["cards"]
+            loaded = [c["id"] for c in deck]
+            missing = [i for i in ids if i not in set(loaded)]
+            if missing:
+                problems.append(f"{course}: the server did not load {len(missing)} cards: {missing[:5]}")
+            for card in deck:
+                connection.request("GET", f"/tovira/audio/{card['audio']}")
+                response = connection.getresponse()
+                body = response.read()
+                if response.status != 200 or body[:4] != b"RIFF" or body[8:12] != b"WAVE" or len(body) <= 44:
+                    problems.append(f"{card['id']}: no audio file ({response.status})")
+                else:
+                    served += 1
+        return served
+    finally:
+        process.terminate()
+        process.wait(timeout=30)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--content", required=True, type=pathlib.Path)
+    parser.add_argument("--data", required=True, help="data folder; its audio cache is kept between runs")
+    args = parser.parse_args()
+
+    problems, notes = [], []
+    cards = read_content(args.content, problems, notes)
+    served = check_served(args.server, args.content, args.data, cards, problems)
+    for note in notes:
+        print(f"note: {note}")
+    for problem in problems:
+        print(f"problem: {problem}")
+    total = sum(len(ids) for ids in cards.values())
+    print(f"content: {len(cards['pt'])} pt cards, {len(cards['en'])} en cards, {served} audio files served")
+    print(f"{total} cards checked, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
