@@ -37,6 +37,7 @@ private Q_SLOTS:
     void roundTripThroughTheKeyring() {
         QCoro::waitFor(setDeviceToken(QStringLiteral("  0b7c4e2a-1f35-4d8e-9a61-3c2b5d7e9f10 \n")));
         QCOMPARE(readToken(), QString("0b7c4e2a-1f35-4d8e-9a61-3c2b5d7e9f10"));
+        QCOMPARE(readToken(), QString("0b7c4e2a-1f35-4d8e-9a61-3c2b5d7e9f10")); // reading leaves it in place
 
         // A fresh reader (as after a restart) asks the keyring itself.
         const auto stored = QCoro::waitFor(m_keyring->read(QStringLiteral("device_token")));

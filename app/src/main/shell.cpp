@@ -1,6 +1,8 @@
 #include "shell.h"
 
 #include "data/inbox/inbox.h"
+#include "data/store/answer_queue.h"
+#include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
 #include "data/store/settings.h"
 #include "platform/deep_links.h"
@@ -76,7 +78,14 @@ QCoro::Task<> Shell::_sync() {
     QPointer<Shell> self(this);
     Q_EMIT syncStarted();
     const std::optional<QString> token = co_await deviceToken();
-    Q_UNUSED(token);
+    if (token && !token->isEmpty()) {
+        try {
+            co_await flushQueue();
+        } catch (...) {
+            // The queue stays as it is and is sent at the next synchronisation.
+        }
+    }
+    co_await syncDecks();
     if (!self)
         co_return;
     Q_EMIT syncFinished();

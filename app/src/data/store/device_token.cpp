@@ -21,8 +21,9 @@ SecureStorage* storage() {
 } // namespace
 
 QCoro::Task<std::optional<QString>> deviceToken() {
-    if (memoryCopy())
-        co_return memoryCopy();
+    // QCoro moves whatever co_return is given: hand it a copy, never the kept value itself.
+    if (std::optional<QString> kept = memoryCopy())
+        co_return kept;
     SecureStorage* keyring = storage();
     if (!keyring)
         co_return std::nullopt;
@@ -35,7 +36,8 @@ QCoro::Task<std::optional<QString>> deviceToken() {
     // A value set while the read was under way is newer than what the keyring answered.
     if (!memoryCopy() && stored)
         memoryCopy() = stored;
-    co_return memoryCopy();
+    std::optional<QString> kept = memoryCopy();
+    co_return kept;
 }
 
 QCoro::Task<> setDeviceToken(QString token) {

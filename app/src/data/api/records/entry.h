@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tovira::api {
+
+// One numbered sense of a dictionary article.
+struct Meaning {
+    QString trans{};
+    std::optional<QString> note{};
+
+    [[nodiscard]] static Meaning fromJson(const QJsonObject& object);
+    bool operator==(const Meaning&) const = default;
+};
+
+// A typical word combination with its translation.
+struct Collocation {
+    QString t{};
+    QString trans{};
+
+    [[nodiscard]] static Collocation fromJson(const QJsonObject& object);
+    bool operator==(const Collocation&) const = default;
+};
+
+// A quotation from literature with its source (author, work).
+struct Quote {
+    QString text{};
+    QString src{};
+
+    [[nodiscard]] static Quote fromJson(const QJsonObject& object);
+    bool operator==(const Quote&) const = default;
+};
+
+// A line from real texts; `tag` is a comma-separated list of labels such as "pre-reform" or "br".
+struct CorpusLine {
+    QString t{};
+    std::optional<QString> tag{};
+
+    [[nodiscard]] static CorpusLine fromJson(const QJsonObject& object);
+    bool operator==(const CorpusLine&) const = default;
+};
+
+// A dictionary article about one word. Reading never fails on a field: wrong kinds of values are
+// skipped or turned into text. The object it was read from is kept whole in `source`, so a card
+// writes it back with the keys this version does not know.
+struct Entry {
+    QJsonObject source{};
+    QList<Meaning> meanings{};
+    QStringList synonyms{};
+    QList<Collocation> collocations{};
+    std::optional<QString> grammar{};
+    // Verb forms by tense key; tenses without forms are left out.
+    QMap<QString, QStringList> conj{};
+    QList<Quote> lit{};
+    QList<CorpusLine> corpus{};
+
+    // An object, or a text holding the JSON of one; none for anything else and for an article
+    // that carries nothing.
+    [[nodiscard]] static std::optional<Entry> tryParse(const QJsonValue& value);
+    [[nodiscard]] bool isEmpty() const;
+
+    bool operator==(const Entry&) const = default;
+};
+
+} // namespace tovira::api

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/counter.h"
+#include "deck_card.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tovira {
+
+// A course's cards in deck order. The list is shared: holders see a card replaced in place.
+using Deck = std::shared_ptr<QList<DeckCard>>;
+
+// Each course's deck in memory, in the order the courses first entered it.
+class DeckCache {
+public:
+    [[nodiscard]] Deck get(const QString& course) const;
+    void put(const QString& course, Deck deck);
+    [[nodiscard]] const std::vector<std::pair<QString, Deck>>& entries() const { return m_decks; }
+    // Forgets every deck; for tests that start a fresh run.
+    void clear() { m_decks.clear(); }
+
+private:
+    std::vector<std::pair<QString, Deck>> m_decks;
+};
+
+DeckCache& deckCache();
+// Raised whenever a deck changes.
+Counter& deckNotifier();
+
+// The course's deck from memory, or from its file the first time.
+Deck loadCachedDeck(const QString& course);
+// Makes the list the course's deck in memory (replacing the earlier list) and in its file.
+void saveDeck(const QString& course, Deck cards);
+// Refreshes every course's deck from the server; a course that cannot be fetched keeps its cache.
+QCoro::Task<> syncDecks();
+// Stores a fetched entry on the first cached card with that id.
+std::optional<DeckCard> attachEntry(const QString& id, const api::Entry& entry);
+
+} // namespace tovira

@@ -1,0 +1,148 @@
+#include "data/api/records/entry.h"
+#include "json_fixture.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace tovira;
+using namespace tovira::api;
+
+Q_DECLARE_METATYPE(tovira::api::Entry)
+
+namespace {
+
+QString jsonTextOf(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class TestEntry : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noArticle_data() {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("empty object") << QJsonValue(QJsonObject{});
+        QTest::newRow("empty meanings") << QJsonValue(test::jsonObject(R"({"meanings": []})"));
+        QTest::newRow("blank grammar") << QJsonValue(test::jsonObject(R"({"grammar": "   "})"));
+        QTest::newRow("meanings without objects")
+            << QJsonValue(test::jsonObject(R"({"meanings": [1, "x"]})"));
+        QTest::newRow("only empty tenses")
+            << QJsonValue(test::jsonObject(R"({"conj": {"presente": [], "participio": "falado"}})"));
+        QTest::newRow("only unknown keys") << QJsonValue(test::jsonObject(R"({"extra": [1, 2]})"));
+        QTest::newRow("array") << test::jsonValue(R"([{"grammar": "regular"}])");
+        QTest::newRow("blank text") << QJsonValue(QStringLiteral("  \n "));
+        QTest::newRow("malformed text") << QJsonValue(QStringLiteral(R"({"grammar": "regular")"));
+        QTest::newRow("text holding an array") << QJsonValue(QStringLiteral(R"([{"grammar": "regular"}])"));
+        QTest::newRow("number") << QJsonValue(3);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+    }
+
+    void noArticle() {
+        QFETCH(QJsonValue, value);
+        QVERIFY(!Entry::tryParse(value));
+    }
+
+    void reads_data() {
+        QTest::addColumn<QJsonObject>("article");
+        QTest::addColumn<Entry>("expected");
+        QTest::newRow("meaning trimmed, no note")
+            << test::jsonObject(R"({"meanings": [{"trans": "  house  "}]})")
+            << Entry{.meanings = {{"house", {}}}};
+        QTest::newRow("meanings: non-objects skipped, null text empty")
+            << test::jsonObject(R"({"meanings": [7, "x", {"trans": null, "note": " informal "}]})")
+            << Entry{.meanings = {{"", QString("informal")}}};
+        QTest::newRow("synonyms from a text holding an array")
+            << QJsonObject{{"synonyms", R"(["lar", "morada"])"}} << Entry{.synonyms = {"lar", "morada"}};
+        QTest::newRow("synonyms as an array, numbers as text")
+            << test::jsonObject(R"({"synonyms": ["lar", 2]})") << Entry{.synonyms = {"lar", "2"}};
+        QTest::newRow("conj keeps only tenses with forms")
+            << test::jsonObject(
+                   R"({"conj": {"presente": ["falo", "falas"], "participio": "falado", "pps": []}})")
+            << Entry{.conj = {{"presente", {"falo", "falas"}}}};
+        QTest::newRow("conj tense held as JSON text")
+            << QJsonObject{{"conj", QJsonObject{{"pps", R"(["falei"])"}}}}
+            << Entry{.conj = {{"pps", {"falei"}}}};
+        QTest::newRow("conj that is not an object, grammar as text")
+            << test::jsonObject(R"({"conj": ["falo"], "grammar": 12})") << Entry{.grammar = QString("12")};
+        QTest::newRow("collocations, quotes and corpus lines")
+            << test::jsonObject(
+                   R"({"collocations": [{"t": "casa cheia"}, {"trans": "full house", "t": null}],)"
+                   R"( "lit": [{"text": " Era uma vez ", "src": 1911}, "skip"],)"
+                   R"( "corpus": [{"t": "pharmacia", "tag": "pre-reform"}, {"t": "x", "tag": "  "}]})")
+            << Entry{.collocations = {{"casa cheia", ""}, {"", "full house"}},
+                     .lit = {{"Era uma vez", "1911"}},
+                     .corpus = {{"pharmacia", QString("pre-reform")}, {"x", {}}}};
+        QTest::newRow("lists of the wrong kind read as empty")
+            << test::jsonObject(
+                   R"({"meanings": {"trans": "x"}, "lit": "[]", "corpus": 3, "grammar": " nota "})")
+            << Entry{.grammar = QString("nota")};
+    }
+
+    void reads() {
+        QFETCH(QJsonObject, article);
+        QFETCH(Entry, expected);
+        expected.source = article;
+
+        const auto fromObject = Entry::tryParse(article);
+        QVERIFY(fromObject);
+        QCOMPARE(*fromObject, expected);
+        QVERIFY(!fromObject->isEmpty());
+
+        // A card stores its entry as JSON text; the text must read the same.
+        const auto fromText = Entry::tryParse(jsonTextOf(article));
+        QVERIFY(fromText);
+        QCOMPARE(*fromText, expected);
+    }
+
+    void sourceSurvivesRoundTrip() {
+        const QJsonObject original = test::jsonObject(
+            R"({"meanings": [{"trans": "house"}], "ipa": "ˈkazɐ", "audio_v2": {"rate": 0.65}, "grammar": null})");
+        const auto entry = Entry::tryParse(original);
+        QVERIFY(entry);
+        QCOMPARE(entry->source, original);
+
+        const auto again = Entry::tryParse(jsonTextOf(entry->source));
+        QVERIFY(again);
+        QCOMPARE(*again, *entry);
+        QCOMPARE(again->source.value("ipa").toString(), "ˈkazɐ");
+        QCOMPARE(again->source.value("audio_v2").toObject().value("rate").toDouble(), 0.65);
+        QVERIFY(again->source.contains("grammar"));
+    }
+
+    void replacedConjIsReadAgain() {
+        // The word look-up sends a fresher conjugation beside the card: its entry is read again from
+        // the stored source with "conj" replaced.
+        const auto entry = Entry::tryParse(test::jsonObject(
+            R"({"meanings": [{"trans": "to speak"}], "conj": {"presente": ["falo"]}, "extra": 1})"));
+        QVERIFY(entry);
+        QJsonObject source = entry->source;
+        source.insert("conj", test::jsonObject(R"({"pps": ["falei", "falaste"]})"));
+        const auto updated = Entry::tryParse(source);
+        QVERIFY(updated);
+        QCOMPARE(updated->conj, (QMap<QString, QStringList>{{"pps", {"falei", "falaste"}}}));
+        QCOMPARE(updated->meanings, entry->meanings);
+        QCOMPARE(updated->source.value("extra").toInt(), 1);
+    }
+
+    void isEmpty_data() {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("nothing") << Entry{} << true;
+        QTest::newRow("empty grammar") << Entry{.grammar = QString()} << true;
+        QTest::newRow("grammar") << Entry{.grammar = QString("irregular")} << false;
+        QTest::newRow("one synonym") << Entry{.synonyms = {"lar"}} << false;
+        QTest::newRow("one tense") << Entry{.conj = {{"presente", {"falo"}}}} << false;
+        QTest::newRow("one corpus line") << Entry{.corpus = {{"", {}}}} << false;
+    }
+
+    void isEmpty() {
+        QFETCH(Entry, entry);
+        QFETCH(bool, empty);
+        QCOMPARE(entry.isEmpty(), empty);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntry)
+#include "tst_entry.moc"
