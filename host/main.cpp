@@ -5,6 +5,9 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // The FFmpeg media backend crashes on machines without a sound device; GStreamer does not.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tovira"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tovira"));

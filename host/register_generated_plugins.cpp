@@ -1,8 +1,10 @@
 #include "register_generated_plugins.h"
 
 #include "platform/plugin_registry.h"
+#include "plugins/audio_playback/media_audio_player.h"
 #include "plugins/deep_links/local_socket_deep_links.h"
 #include "plugins/keychain/keychain_storage.h"
+#include "plugins/local_notifications/desktop_notifications.h"
 #include "plugins/share_sheet/share_dialog.h"
 #include "plugins/timezone/system_timezone.h"
 #include "plugins/url_opening/desktop_url_opener.h"
@@ -13,6 +15,9 @@ void RegisterGeneratedPlugins(PluginRegistry& registry, const HostContext& conte
     auto* links = new LocalSocketDeepLinks(context.instanceName, context.launchLink, owner);
     links->listen();
     registry.registerPlugin(QString::fromLatin1(plugin_names::deepLinks), links);
+    registry.registerPlugin(QString::fromLatin1(plugin_names::audioPlayback), new MediaAudioPlayer(owner));
+    registry.registerPlugin(QString::fromLatin1(plugin_names::localNotifications),
+                            new DesktopNotifications(owner));
     registry.registerPlugin(QString::fromLatin1(plugin_names::secureStorage),
                             new KeychainStorage(QStringLiteral("Tovira"), owner));
     registry.registerPlugin(QString::fromLatin1(plugin_names::timeZoneName), new SystemTimeZone(owner));

@@ -29,4 +29,6 @@ ApplicationWindow {
         id: shell
         anchors.fill: parent
     }
+
+    BannerHost {}
 }

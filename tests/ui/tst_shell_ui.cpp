@@ -43,7 +43,7 @@ private Q_SLOTS:
         QVERIFY(!theme::isLight());
         QCOMPARE(currentPage(window), 2);
 
-        for (int page : {0, 3, 6, 1}) {
+        for (int page : {0, 3, 1, 6}) {
             test::click(test::findItem(window, QStringLiteral("barItem%1").arg(page)));
             QTRY_COMPARE(currentPage(window), page);
         }
@@ -51,7 +51,7 @@ private Q_SLOTS:
         // The drawer opens from the title's menu button of the current page.
         QObject* drawer = test::findObject(window, "appDrawer");
         QVERIFY(drawer);
-        QQuickItem* page = test::findItem(window, "pages")->childItems().at(1);
+        QQuickItem* page = test::findItem(window, "pages")->childItems().at(6);
         QQuickItem* menuButton = page->findChild<QQuickItem*>("drawerButton");
         QVERIFY(menuButton);
         test::click(menuButton);

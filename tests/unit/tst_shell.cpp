@@ -1,4 +1,7 @@
+#include "data/api/api_client.h"
 #include "data/inbox/inbox.h"
+#include "data/store/deck_cache.h"
+#include "data/store/settings.h"
 #include "main/shell.h"
 #include "platform/deep_links.h"
 #include "platform/plugin_registry.h"
@@ -26,6 +29,8 @@ class TestShell : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
+        // Nothing listens there: synchronisations fail fast and change nothing.
+        api::ApiClient::instance().setBaseUrl("http://127.0.0.1:9");
         PluginRegistry::instance().registerPlugin(plugin_names::deepLinks, &m_links);
     }
 
@@ -33,6 +38,17 @@ private Q_SLOTS:
         m_links.launch.clear();
         inbox::sharedText().clear();
         inbox::tabRequest().clear();
+    }
+
+    void bootLoadsTheCachedDecks() {
+        test::writeFile(test::freshAppData() + "/tv_deck_en.json", R"([{"id":"e1"}])");
+        deckCache().clear();
+        settingsNotifier().set(Settings{}.copyWith(QStringList{"pt", "en"}));
+        Shell shell;
+        QVERIFY(deckCache().get("pt"));
+        QCOMPARE(deckCache().get("en")->size(), 1);
+        QCOMPARE(deckCache().entries().front().first, "pt");
+        settingsNotifier().set(Settings{});
     }
 
     void startsOnTheTranslatePage() {

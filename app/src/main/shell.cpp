@@ -7,6 +7,8 @@
 #include "data/store/settings.h"
 #include "platform/deep_links.h"
 #include "platform/plugin_registry.h"
+#include "services/audio/audio.h"
+#include "services/notify/notify.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -71,6 +73,8 @@ void Shell::_startSync() {
 }
 
 QCoro::Task<> Shell::_boot() {
+    for (const QString& course : settings().courses)
+        loadCachedDeck(course);
     co_await _sync();
 }
 
@@ -88,6 +92,15 @@ QCoro::Task<> Shell::_sync() {
     co_await syncDecks();
     if (!self)
         co_return;
+    [](QStringList urls) -> QCoro::Task<> {
+        try {
+            co_await audio::prefetchAudio(urls);
+        } catch (...) {
+            // Prefetching is best effort; the audio plays from the network when it is missing.
+        }
+    }(audio::deckAudioUrls());
+    if (settings().notify && token && !token->isEmpty())
+        notify::rescheduleRemindersInBackground();
     Q_EMIT syncFinished();
 }
 

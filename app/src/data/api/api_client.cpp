@@ -26,8 +26,9 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 } // namespace
 
 ApiClient& ApiClient::instance() {
-    static ApiClient client(QString::fromUtf8(buildconfig::serverUrl), Limits{});
-    return client;
+    // Never destroyed: a network manager torn down after the application object crashes at exit.
+    static auto* client = new ApiClient(QString::fromUtf8(buildconfig::serverUrl), Limits{});
+    return *client;
 }
 
 ApiClient::ApiClient(QString baseUrl, Limits limits)

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tovira
+
+// Asks for the code the bot sent, checks it and pairs the device with it.
+Dialog {
+    id: dialog
+    objectName: "pairDialog"
+    signal paired
+
+    title: "Pairing code"
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, parent ? parent.width - 48 : 420)
+    background: Rectangle { color: Theme.kPanel; radius: 14 }
+
+    PairDialogController {
+        id: controller
+        onFinished: ok => { if (ok) dialog.paired() }
+    }
+
+    onOpened: {
+        codeField.text = ""
+        codeField.forceActiveFocus()
+    }
+
+    function submit() {
+        dialog.close()
+        controller.submit(codeField.text)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+        Text {
+            Layout.fillWidth: true
+            text: "Send /link to the bot and paste the code it replies with."
+            color: Theme.kMuted
+            wrapMode: Text.WordWrap
+            lineHeight: 1.4
+        }
+        TextField {
+            id: codeField
+            objectName: "codeField"
+            Layout.fillWidth: true
+            placeholderText: "1a2b3c4d-…"
+            placeholderTextColor: Theme.kMuted
+            color: Theme.kText
+            selectByMouse: true
+            inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+            background: Rectangle {
+                radius: 6
+                color: "transparent"
+                border.width: codeField.activeFocus ? 2 : 1
+                border.color: codeField.activeFocus ? Theme.kAccent : Theme.kBorder
+            }
+            onAccepted: dialog.submit()
+        }
+    }
+
+    footer: DialogButtonBox {
+        background: Rectangle { color: Theme.kPanel; radius: 14 }
+        Button {
+            objectName: "cancelPair"
+            text: "Cancel"
+            flat: true
+            Material.foreground: Theme.kMuted
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "pairButton"
+            text: "Pair"
+            highlighted: true
+            Material.background: Theme.kAccent
+            Material.foreground: Theme.kBg
+            onClicked: dialog.submit()
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#include "audio_download.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <memory>
+
+namespace tovira::audio {
+
+namespace {
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+// Owned by the application object: a static one would outlive it, and its network thread
+// would deliver events into a destroyed application at exit.
+QNetworkAccessManager& network() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QByteArray>> _download(QNetworkRequest request, std::optional<QByteArray> postBody,
+                                                 std::chrono::milliseconds limit) {
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(postBody ? network().post(request, *postBody)
+                                                                : network().get(request));
+    const bool finished = co_await qCoro(reply.get()).waitForFinished(limit);
+    if (!finished) {
+        reply->abort();
+        co_return std::nullopt;
+    }
+    // A transfer cut short still says 200: only a complete answer may enter the cache.
+    if (reply->error() != QNetworkReply::NoError ||
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        co_return std::nullopt;
+    QByteArray body = reply->readAll();
+    if (body.isEmpty())
+        co_return std::nullopt;
+    co_return body;
+}
+
+} // namespace tovira::audio

@@ -1,0 +1,91 @@
+#include "pair_prompt.h"
+
+#include "bot_link.h"
+#include "data/api/api_exception.h"
+#include "pairing_flow.h"
+#include "platform/secure_storage.h"
+#include "widgets/banner/banners.h"
+
+#include <QPointer>
+
+namespace tovira {
+
+namespace {
+constexpr int kDeckReadyMs = 4000;
+}
+
+void PairPrompt::startHere() {
+    if (m_busy)
+        return;
+    [](QPointer<PairPrompt> self) -> QCoro::Task<> {
+        try {
+            co_await self->_startHere();
+        } catch (...) {
+            // Nothing else can go wrong that the user could act on; the buttons are back.
+        }
+    }(this);
+}
+
+void PairPrompt::openBot() {
+    pairing::openBot();
+}
+
+QCoro::Task<> PairPrompt::_startHere() {
+    QPointer<PairPrompt> self(this);
+    _setBusy(true);
+    QString banner;
+    int duration = Banners::kDefaultMs;
+    try {
+        co_await pairing::startNewAccount();
+        banner = QStringLiteral("Your deck is ready");
+        duration = kDeckReadyMs;
+    } catch (const api::ApiException& error) {
+        banner = error.message();
+    } catch (const SecureStorageError&) {
+        banner = pairing::notStoredMessage();
+    } catch (...) {
+        if (self)
+            self->_setBusy(false);
+        throw;
+    }
+    // Usually the page has put its content in the prompt's place by now: then nothing is said.
+    if (!self)
+        co_return;
+    Banners::instance().show(banner, duration);
+    _setBusy(false);
+}
+
+void PairPrompt::_setBusy(bool busy) {
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void PairDialog::submit(const QString& code) {
+    if (m_checking)
+        return;
+    [](QPointer<PairDialog> self, QString code) -> QCoro::Task<> {
+        try {
+            co_await self->_submit(code);
+        } catch (...) {
+            // pairWithCode reports every failure as an outcome; nothing reaches here.
+        }
+    }(this, code);
+}
+
+QCoro::Task<> PairDialog::_submit(QString code) {
+    QPointer<PairDialog> self(this);
+    m_checking = true;
+    Q_EMIT checkingChanged();
+    const pairing::PairOutcome outcome = co_await pairing::pairWithCode(code);
+    if (!self)
+        co_return;
+    m_checking = false;
+    Q_EMIT checkingChanged();
+    if (const QString banner = pairing::bannerFor(outcome); !banner.isEmpty())
+        Banners::instance().show(banner);
+    Q_EMIT finished(outcome == pairing::PairOutcome::Accepted);
+}
+
+} // namespace tovira

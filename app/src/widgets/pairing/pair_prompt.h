@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace tovira {
+
+// The logic of the prompt that pages show while the device is not paired: a new account here,
+// or the code from the bot (the code dialog has its own controller).
+class PairPrompt : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PairPromptController)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] bool busy() const { return m_busy; }
+
+    // "Start here": a new account for the settings' courses.
+    Q_INVOKABLE void startHere();
+    Q_INVOKABLE void openBot();
+
+Q_SIGNALS:
+    void busyChanged();
+
+private:
+    QCoro::Task<> _startHere();
+    void _setBusy(bool busy);
+
+    bool m_busy = false;
+};
+
+// The code dialog's logic: checks the code and pairs with it.
+class PairDialog : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PairDialogController)
+    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] bool checking() const { return m_checking; }
+
+    // The code as typed; answers through finished(paired).
+    Q_INVOKABLE void submit(const QString& code);
+
+Q_SIGNALS:
+    void checkingChanged();
+    void finished(bool paired);
+
+private:
+    QCoro::Task<> _submit(QString code);
+
+    bool m_checking = false;
+};
+
+} // namespace tovira

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/local_notifications.h"
+
+#include <QList>
+#include <QTimer>
+
+namespace tovira::host {
+
+// Reminders kept in a file of the app-data folder and shown through the desktop's notification
+// service while the app runs. Reminders whose time passed while the app was closed are dropped
+// when it starts, not shown all at once.
+class DesktopNotifications : public LocalNotifications {
+    Q_OBJECT
+public:
+    explicit DesktopNotifications(QObject* parent = nullptr);
+
+    QCoro::Task<> initialize() override;
+    QCoro::Task<bool> requestPermission() override;
+    QCoro::Task<> cancelAll() override;
+    QCoro::Task<> schedule(QList<ScheduledNotification> notifications) override;
+    QCoro::Task<int> pendingCount() override;
+
+    // The reminders still to show, in the order they were scheduled.
+    [[nodiscard]] const QList<ScheduledNotification>& pending() const { return m_pending; }
+
+private:
+    // Writes the new schedule, then adopts it; throws NotificationError when it cannot be written.
+    void _replace(QList<ScheduledNotification> pending);
+    void _showDue();
+    void _arm();
+
+    QString m_dir;
+    QString m_file;
+    QList<ScheduledNotification> m_pending;
+    QTimer m_timer;
+};
+
+} // namespace tovira::host

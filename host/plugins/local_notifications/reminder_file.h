@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/local_notifications.h"
+
+#include <QList>
+#include <QString>
+
+namespace tovira::host {
+
+// The kept schedule: one JSON array in a file, times in UTC so that a change of the device's
+// zone moves nothing.
+
+// Empty when the file is missing or cannot be read; entries that cannot be read are left out.
+[[nodiscard]] QList<ScheduledNotification> readReminders(const QString& path);
+// Replaces the file whole (a crash leaves the old or the new one); false when it failed.
+bool writeReminders(const QString& path, const QList<ScheduledNotification>& reminders);
+
+} // namespace tovira::host

@@ -1,0 +1,145 @@
+#include "data/clock.h"
+#include "plugins/local_notifications/desktop_notifications.h"
+#include "scheduled_notification_text.h"
+#include "test_env.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTest>
+
+using namespace tovira;
+
+namespace {
+
+const QString kServiceName = QStringLiteral("org.freedesktop.Notifications");
+
+// A desktop notification service of the test's own, on a connection of its own to the
+// session bus, that keeps what it is asked to show.
+class NotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList shown; // "title: body"
+
+public Q_SLOTS:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
+                const QStringList&, const QVariantMap&, int) {
+        shown.append(summary + QStringLiteral(": ") + body);
+        return uint(shown.size());
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+};
+
+} // namespace
+
+class TestLocalNotifications : public QObject {
+    Q_OBJECT
+    QDBusConnection m_bus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification-service");
+    NotificationService m_service;
+    QDateTime m_now;
+
+    static ScheduledNotification reminder(int id, const QDateTime& at,
+                                          const QString& body = QStringLiteral("casa")) {
+        return {id, QStringLiteral("Portuguese"), body, QStringLiteral("card-") + QString::number(id), at};
+    }
+
+    bool serviceUp(bool up) {
+        if (!up)
+            return m_bus.unregisterService(kServiceName);
+        return m_bus.registerService(kServiceName);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(m_bus.isConnected(), "run the test inside dbus-run-session");
+        QVERIFY(m_bus.registerObject("/org/freedesktop/Notifications", &m_service,
+                                     QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceUp(true));
+    }
+
+    void init() {
+        test::freshAppData();
+        m_service.shown.clear();
+        clock::setNowForTests(nullptr);
+    }
+
+    void permissionFollowsTheService() {
+        host::DesktopNotifications scheduler;
+        QVERIFY(serviceUp(false));
+        QVERIFY(!QCoro::waitFor(scheduler.requestPermission()));
+        QVERIFY(serviceUp(true));
+        QVERIFY(QCoro::waitFor(scheduler.requestPermission()));
+    }
+
+    void showsExactlyTheRemindersThatFall() {
+        host::DesktopNotifications scheduler;
+        const QDateTime now = QDateTime::currentDateTime();
+        QCoro::waitFor(scheduler.schedule({reminder(0, now.addMSecs(300), "casa"),
+                                           reminder(1, now.addSecs(3600), "mesa"),
+                                           {2, "English", "house", "card-2", now.addMSecs(600)}}));
+
+        QTRY_COMPARE(m_service.shown, (QStringList{"Portuguese: casa", "English: house"}));
+        QCOMPARE(scheduler.pending(), (QList{reminder(1, now.addSecs(3600), "mesa")}));
+        QCOMPARE(QCoro::waitFor(scheduler.pendingCount()), 1);
+    }
+
+    void theScheduleOutlivesTheApp() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<ScheduledNotification> kept{reminder(0, now.addSecs(3600), "pão"),
+                                                reminder(1, now.addSecs(7200))};
+        {
+            host::DesktopNotifications scheduler;
+            QCoro::waitFor(
+                scheduler.schedule({reminder(0, now.addSecs(3600)), reminder(1, now.addSecs(7200))}));
+            // The same id replaces the reminder.
+            QCoro::waitFor(scheduler.schedule({kept.first()}));
+        }
+        host::DesktopNotifications restarted;
+        QCOMPARE(restarted.pending(), kept);
+        QCOMPARE(QCoro::waitFor(restarted.pendingCount()), 2);
+
+        QCoro::waitFor(restarted.cancelAll());
+        const host::DesktopNotifications again;
+        QVERIFY(again.pending().isEmpty());
+    }
+
+    void remindersMissedWhileClosedAreDropped() {
+        m_now = QDateTime(QDate(2026, 3, 4), QTime(10, 0));
+        clock::setNowForTests([this] { return m_now; });
+        const ScheduledNotification later = reminder(1, m_now.addSecs(7200));
+        {
+            host::DesktopNotifications scheduler;
+            QCoro::waitFor(scheduler.schedule({reminder(0, m_now.addSecs(60)), later}));
+        }
+        m_now = m_now.addSecs(300);
+        host::DesktopNotifications restarted;
+        QCOMPARE(restarted.pending(), QList{later});
+        const host::DesktopNotifications again;
+        QCOMPARE(again.pending(), QList{later});
+        // A missed reminder would be shown on the first turn of the event loop.
+        QTest::qWait(200);
+        QCOMPARE(m_service.shown, QStringList());
+    }
+
+    void aScheduleThatCannotBeSavedIsAnError() {
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                      "/tv_reminders.json");
+        host::DesktopNotifications scheduler;
+        const bool failed = QCoro::waitFor([&]() -> QCoro::Task<bool> {
+            try {
+                const QList<ScheduledNotification> one{
+                    reminder(0, QDateTime::currentDateTime().addSecs(3600))};
+                co_await scheduler.schedule(one);
+            } catch (const NotificationError&) {
+                co_return true;
+            }
+            co_return false;
+        }());
+        QVERIFY(failed);
+        QVERIFY(scheduler.pending().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalNotifications)
+#include "tst_local_notifications.moc"
