@@ -15,6 +15,7 @@ Dialog {
 
     footer: DialogButtonBox {
         Button {
+            font.capitalization: Font.MixedCase
             objectName: "gotIt"
             text: "Got it"
             flat: true

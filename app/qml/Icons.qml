@@ -22,4 +22,9 @@ QtObject {
     readonly property string atSign: "\ue0e6"
     readonly property string workspaces: "\uea0f"
     readonly property string arrowBack: "\ue5c4"
+    readonly property string check: "\ue5ca"
+    readonly property string close: "\ue5cd"
+    readonly property string cloudOff: "\ue2c1"
+    readonly property string volumeUp: "\ue050"
+    readonly property string book: "\ue865"
 }

@@ -64,18 +64,16 @@ Dialog {
     footer: DialogButtonBox {
         background: Rectangle { color: Theme.kPanel; radius: 14 }
         Button {
+            font.capitalization: Font.MixedCase
             objectName: "cancelPair"
             text: "Cancel"
             flat: true
             Material.foreground: Theme.kMuted
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        FilledButton {
             objectName: "pairButton"
             text: "Pair"
-            highlighted: true
-            Material.background: Theme.kAccent
-            Material.foreground: Theme.kBg
             onClicked: dialog.submit()
         }
     }

@@ -51,16 +51,12 @@ Flickable {
                     wrapMode: Text.WordWrap
                     lineHeight: 1.45
                 }
-                Button {
+                FilledButton {
                     objectName: "startHere"
                     Layout.fillWidth: true
                     Layout.topMargin: 20
                     implicitHeight: 50
                     enabled: !controller.busy
-                    highlighted: true
-                    Material.background: Theme.kAccent
-                    Material.foreground: Theme.kBg
-                    font.weight: 600
                     text: controller.busy ? "" : "Start here"
                     onClicked: controller.startHere()
                     BusyIndicator {
@@ -72,6 +68,7 @@ Flickable {
                     }
                 }
                 Button {
+                    font.capitalization: Font.MixedCase
                     objectName: "haveCode"
                     Layout.fillWidth: true
                     Layout.topMargin: 10

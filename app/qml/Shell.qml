@@ -33,7 +33,7 @@ Item {
             currentIndex: controller.currentIndex
 
             PlaceholderPage { title: L10n.t("AI Coach", L10n.ui) }
-            PlaceholderPage { title: L10n.t("Cards", L10n.ui) }
+            CardPage {}
             PlaceholderPage { title: L10n.t("Translate", L10n.ui) }
             PlaceholderPage { title: L10n.t("Dictionary", L10n.ui) }
             PlaceholderPage { title: L10n.t("Verbs", L10n.ui) }

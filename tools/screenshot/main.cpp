@@ -1,6 +1,7 @@
 // Renders the app's window to a PNG for a look at a change, with its own empty data folder so
 // the user's files are neither read nor written.
 
+#include "card_scenes.h"
 #include "main/tovira_app.h"
 #include "platform/plugin_registry.h"
 #include "register_generated_plugins.h"
@@ -37,6 +38,11 @@ int main(int argc, char* argv[]) {
                       QStringLiteral("index"), QStringLiteral("2")});
     parser.addOption({QStringLiteral("light"), QStringLiteral("Use the light theme (default dark).")});
     parser.addOption({QStringLiteral("drawer"), QStringLiteral("Open the side drawer.")});
+    parser.addOption({QStringLiteral("card"),
+                      QStringLiteral("Show the card page in a state: question, answered, flip or done."),
+                      QStringLiteral("scene")});
+    parser.addOption({QStringLiteral("server"), QStringLiteral("A running reference server, for --card."),
+                      QStringLiteral("url")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size (default 480x860)."),
                       QStringLiteral("WxH"), QStringLiteral("480x860")});
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PNG file to write."));
@@ -66,9 +72,29 @@ int main(int argc, char* argv[]) {
         QMetaObject::invokeMethod(window, "openDrawer");
 
     // Let animations (theme colours, the drawer) settle before the picture is taken.
-    QTimer::singleShot(900, &app, [&] {
-        const bool saved = window->grabWindow().save(output);
-        QApplication::exit(saved ? 0 : 1);
-    });
+    const auto takePicture = [&] {
+        QTimer::singleShot(900, &app, [&] {
+            const bool saved = window->grabWindow().save(output);
+            QApplication::exit(saved ? 0 : 1);
+        });
+    };
+    if (parser.isSet(QStringLiteral("card"))) {
+        if (QObject* shell = window->findChild<QObject*>(QStringLiteral("shellController")))
+            shell->setProperty("currentIndex", 1);
+        [](QQuickWindow* w, QString scene, QString server, auto then) -> QCoro::Task<> {
+            bool staged = false;
+            try {
+                staged = co_await tovira::screenshot::stageCards(w, scene, server);
+            } catch (const std::exception& error) {
+                qCritical() << "could not stage the card page:" << error.what();
+            }
+            if (staged)
+                then();
+            else
+                QApplication::exit(1);
+        }(window, parser.value(QStringLiteral("card")), parser.value(QStringLiteral("server")), takePicture);
+    } else {
+        takePicture();
+    }
     return QApplication::exec();
 }

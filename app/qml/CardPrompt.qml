@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tovira
+
+// The question panel: what is shown of the card, and how to answer.
+Panel {
+    id: panel
+    property string instruction
+    property string sign
+    property bool speaker
+    property string posLine
+    property bool hasAudio
+    signal listen
+    padding: 20
+    implicitHeight: column.implicitHeight + 2 * 28
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        y: 8
+        spacing: 0
+
+        FlagRule { implicitWidth: 34; Layout.alignment: Qt.AlignHCenter }
+        Text {
+            objectName: "instruction"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 14
+            text: panel.instruction
+            font.pixelSize: 12
+            font.letterSpacing: 0.4
+            color: Theme.kMuted
+        }
+        Text {
+            objectName: "sign"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            text: panel.sign
+            font.pixelSize: panel.speaker ? 40 : 30
+            font.bold: true
+            lineHeight: 1.2
+            color: Theme.kText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+        Text {
+            objectName: "posLine"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 6
+            visible: panel.posLine !== ""
+            text: panel.posLine
+            font.pixelSize: 13
+            color: Theme.kMuted
+        }
+        Button {
+            font.capitalization: Font.MixedCase
+            objectName: "listen"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 16
+            visible: panel.hasAudio
+            flat: true
+            focusPolicy: Qt.StrongFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "L"
+            onClicked: panel.listen()
+            contentItem: Row {
+                spacing: 6
+                Icon { glyph: Icons.volumeUp; size: 18; tint: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: "Listen"; color: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
+            }
+            background: Rectangle {
+                radius: 10
+                color: "transparent"
+                border.width: parent.visualFocus ? 2 : 1
+                border.color: Qt.rgba(Theme.kAccent.r, Theme.kAccent.g, Theme.kAccent.b, 0.5)
+            }
+        }
+    }
+}
