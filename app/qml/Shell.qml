@@ -16,6 +16,16 @@ Item {
         objectName: "shellController"
     }
 
+    // The boot talks to the server: only once the window has shown its first frame.
+    Connections {
+        id: firstFrame
+        target: shell.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            controller.start()
+        }
+    }
+
     StackView {
         id: screens
         objectName: "screens"

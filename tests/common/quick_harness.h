@@ -54,8 +54,10 @@ inline QObject* findObject(QQuickWindow* window, const QString& name) {
     return findItem(window, name);
 }
 
-// A mouse click in the middle of the item, as a person would.
+// A mouse click in the middle of the item, as a person would. Layouts settle first: a click
+// aimed at where an item was before its layout's next pass lands on its neighbour.
 inline void click(QQuickItem* item) {
+    QTest::qWait(60);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void init() {
         m_answers.clear();
         deckCache().clear();
+        // The deck a learner has after a first synchronisation.
+        QCoro::waitFor(syncDecks());
     }
 
     void cleanupTestCase() { QCoro::waitFor(clearDeviceToken()); }

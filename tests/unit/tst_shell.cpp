@@ -45,6 +45,8 @@ private Q_SLOTS:
         deckCache().clear();
         settingsNotifier().set(Settings{}.copyWith(QStringList{"pt", "en"}));
         Shell shell;
+        QVERIFY(!deckCache().get("pt")); // nothing before the first frame
+        shell.start();
         QVERIFY(deckCache().get("pt"));
         QCOMPARE(deckCache().get("en")->size(), 1);
         QCOMPARE(deckCache().entries().front().first, "pt");

@@ -23,6 +23,13 @@ Shell::Shell(QObject* parent)
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Shell::onApplicationStateChanged);
     connect(&inbox::tabRequest(), &InboxValue::changed, this, &Shell::_onTabRequest);
     _onTabRequest();
+    _hookLinks();
+}
+
+void Shell::start() {
+    if (m_started)
+        return;
+    m_started = true;
     [](QPointer<Shell> self) -> QCoro::Task<> {
         try {
             if (self)
@@ -31,7 +38,6 @@ Shell::Shell(QObject* parent)
             // Start-up work never takes the shell down.
         }
     }(this);
-    _hookLinks();
 }
 
 void Shell::setCurrentIndex(int index) {

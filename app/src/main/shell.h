@@ -23,6 +23,9 @@ public:
 
     // A link shared into the application: its trimmed "text" goes to the translate page.
     Q_INVOKABLE void handle(const QString& link);
+    // Starts the boot (the cached decks, then the first synchronisation) once; the view calls it
+    // after its first frame, so nothing reaches the network before the window shows.
+    Q_INVOKABLE void start();
 
 public Q_SLOTS:
     // Returning to the foreground starts a synchronisation.
@@ -41,6 +44,7 @@ private:
     void _hookLinks();
 
     int m_currentIndex = kTranslatePage;
+    bool m_started = false;
     bool m_wasInBackground = false;
 };
 
