@@ -6,7 +6,7 @@
 #include "data/store/review_schedule.h"
 #include "data/store/settings.h"
 #include "platform/plugin_registry.h"
-#include "plugins/keychain/keychain_storage.h"
+#include "real_keyring.h"
 #include "scripted_server.h"
 #include "support/http_client.h"
 #include "support/server_process.h"
@@ -64,12 +64,7 @@ class TestAnswerQueue : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        PluginRegistry::instance().registerPlugin(
-            plugin_names::secureStorage,
-            new host::KeychainStorage(
-                QStringLiteral("Tovira test queue %1").arg(QCoreApplication::applicationPid()), this));
-    }
+    void initTestCase() { test::useRealKeyring(this); }
 
     void init() {
         m_dir = test::freshAppData();

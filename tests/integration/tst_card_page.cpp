@@ -6,7 +6,7 @@
 #include "data/store/settings.h"
 #include "pages/card_page/card_page.h"
 #include "platform/plugin_registry.h"
-#include "plugins/keychain/keychain_storage.h"
+#include "real_keyring.h"
 #include "scripted_server.h"
 #include "test_env.h"
 
@@ -60,10 +60,7 @@ class TestCardPage : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
-        PluginRegistry::instance().registerPlugin(
-            plugin_names::secureStorage,
-            new host::KeychainStorage(
-                QStringLiteral("Tovira test card page %1").arg(QCoreApplication::applicationPid()), this));
+        test::useRealKeyring(this);
         m_server = std::make_unique<ScriptedServer>([this](const ScriptedServer::Request& request) {
             if (request.target.startsWith("/api/next"))
                 return ScriptedServer::Reply{

@@ -6,7 +6,7 @@
 #include "data/store/settings.h"
 #include "pages/card_page/card_page.h"
 #include "platform/plugin_registry.h"
-#include "plugins/keychain/keychain_storage.h"
+#include "real_keyring.h"
 #include "support/http_client.h"
 #include "support/server_process.h"
 #include "test_env.h"
@@ -43,10 +43,7 @@ class TestCardReview : public QObject {
 private Q_SLOTS:
     void reviewOfflineAndCatchUp() {
         test::freshAppData();
-        PluginRegistry::instance().registerPlugin(
-            plugin_names::secureStorage,
-            new host::KeychainStorage(
-                QStringLiteral("Tovira test review %1").arg(QCoreApplication::applicationPid()), this));
+        test::useRealKeyring(this);
         settingsNotifier().set(Settings{}.copyWith({}, false));
         QTemporaryDir data;
         auto server = std::make_unique<ServerProcess>();

@@ -1,6 +1,7 @@
 #include "data/store/device_token.h"
 #include "platform/plugin_registry.h"
 #include "plugins/keychain/keychain_storage.h"
+#include "real_keyring.h"
 #include "test_env.h"
 
 #include <QCoroTask>
@@ -27,9 +28,7 @@ class TestDeviceToken : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         m_dir = test::freshAppData();
-        m_keyring = new host::KeychainStorage(
-            QStringLiteral("Tovira test %1").arg(QCoreApplication::applicationPid()), this);
-        PluginRegistry::instance().registerPlugin(plugin_names::secureStorage, m_keyring);
+        m_keyring = test::useRealKeyring(this);
     }
 
     void cleanupTestCase() { QCoro::waitFor(clearDeviceToken()); }

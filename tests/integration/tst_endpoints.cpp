@@ -2,7 +2,7 @@
 #include "data/api/endpoints.h"
 #include "data/store/device_token.h"
 #include "platform/plugin_registry.h"
-#include "plugins/keychain/keychain_storage.h"
+#include "real_keyring.h"
 #include "scripted_server.h"
 #include "test_env.h"
 
@@ -31,10 +31,7 @@ class TestEndpoints : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
-        PluginRegistry::instance().registerPlugin(
-            plugin_names::secureStorage,
-            new host::KeychainStorage(
-                QStringLiteral("Tovira test endpoints %1").arg(QCoreApplication::applicationPid()), this));
+        test::useRealKeyring(this);
         m_server = std::make_unique<ScriptedServer>(
             [this](const auto&) { return ScriptedServer::Reply{ScriptedServer::answer(m_status, m_body)}; });
         api::ApiClient::instance().setBaseUrl(m_server->url());

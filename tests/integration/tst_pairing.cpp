@@ -4,7 +4,7 @@
 #include "data/store/settings.h"
 #include "platform/plugin_registry.h"
 #include "platform/secure_storage.h"
-#include "plugins/keychain/keychain_storage.h"
+#include "real_keyring.h"
 #include "support/http_client.h"
 #include "support/server_process.h"
 #include "test_env.h"
@@ -38,10 +38,7 @@ class TestPairing : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
-        PluginRegistry::instance().registerPlugin(
-            plugin_names::secureStorage,
-            new host::KeychainStorage(
-                QStringLiteral("Tovira test pairing %1").arg(QCoreApplication::applicationPid()), this));
+        test::useRealKeyring(this);
         QVERIFY(m_server.start(m_data.path()));
         // Reminders stay out of it: they have their own tests.
         settingsNotifier().set(Settings{}.copyWith({}, false));

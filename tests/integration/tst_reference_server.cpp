@@ -3,7 +3,7 @@
 #include "data/api/records/stats.h"
 #include "data/store/device_token.h"
 #include "platform/plugin_registry.h"
-#include "plugins/keychain/keychain_storage.h"
+#include "real_keyring.h"
 #include "support/server_process.h"
 #include "test_env.h"
 
@@ -22,10 +22,7 @@ class TestReferenceServer : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
-        PluginRegistry::instance().registerPlugin(
-            plugin_names::secureStorage,
-            new host::KeychainStorage(
-                QStringLiteral("Tovira test server %1").arg(QCoreApplication::applicationPid()), this));
+        test::useRealKeyring(this);
         QVERIFY(m_server.start(m_data.path()));
         api::ApiClient::instance().setBaseUrl(m_server.baseUrl());
     }

@@ -3,7 +3,7 @@
 #include "data/api/records/record_type_error.h"
 #include "data/store/device_token.h"
 #include "platform/plugin_registry.h"
-#include "plugins/keychain/keychain_storage.h"
+#include "real_keyring.h"
 #include "scripted_server.h"
 #include "test_env.h"
 
@@ -57,10 +57,7 @@ class TestRequestFrame : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
-        PluginRegistry::instance().registerPlugin(
-            plugin_names::secureStorage,
-            new host::KeychainStorage(
-                QStringLiteral("Tovira test %1").arg(QCoreApplication::applicationPid()), this));
+        test::useRealKeyring(this);
     }
 
     void init() { storeToken(std::nullopt); }

@@ -36,23 +36,15 @@ private Q_SLOTS:
         QCOMPARE(player.error(), QMediaPlayer::NoError);
     }
 
-    void withoutASoundDeviceNothingPlays() {
-        if (!QMediaDevices::audioOutputs().isEmpty())
-            QSKIP("this machine has a sound device");
+    // Plays where the machine can sound, and answers false quietly where it cannot.
+    void playsWhenTheMachineCanSound() {
+        const bool canSound = !QMediaDevices::audioOutputs().isEmpty();
         host::MediaAudioPlayer player;
         player.stop();
-        QVERIFY(!player.play(m_speech));
-        player.setPlaybackRate(0.65);
-    }
-
-    void withASoundDeviceTheSpeechPlays() {
-        if (QMediaDevices::audioOutputs().isEmpty())
-            QSKIP("this machine has no sound device");
-        host::MediaAudioPlayer player;
-        QVERIFY(player.play(m_speech));
+        QCOMPARE(player.play(m_speech), canSound);
         player.setPlaybackRate(0.65);
         player.stop();
-        QVERIFY(player.play(m_speech));
+        QCOMPARE(player.play(m_speech), canSound);
     }
 };
 

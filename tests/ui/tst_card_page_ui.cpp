@@ -5,8 +5,8 @@
 #include "main/tovira_app.h"
 #include "pages/card_page/card_page.h"
 #include "platform/plugin_registry.h"
-#include "plugins/keychain/keychain_storage.h"
 #include "quick_harness.h"
+#include "real_keyring.h"
 #include "scripted_server.h"
 #include "test_env.h"
 
@@ -59,10 +59,7 @@ private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
         prepareApplication();
-        PluginRegistry::instance().registerPlugin(
-            plugin_names::secureStorage,
-            new host::KeychainStorage(
-                QStringLiteral("Tovira test card ui %1").arg(QCoreApplication::applicationPid()), this));
+        test::useRealKeyring(this);
         QCoro::waitFor(setDeviceToken(QStringLiteral("device-ui")));
         m_server = std::make_unique<ScriptedServer>([this](const ScriptedServer::Request& request) {
             if (request.target.startsWith("/api/next")) {
