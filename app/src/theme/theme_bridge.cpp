@@ -45,25 +45,15 @@ QColor ThemeBridge::kWarn() const {
 QColor ThemeBridge::primary() const {
     return theme::buildTheme().primary;
 }
-QColor ThemeBridge::secondary() const {
-    return theme::buildTheme().secondary;
-}
 QColor ThemeBridge::background() const {
     return theme::buildTheme().background;
 }
 QColor ThemeBridge::foreground() const {
     return theme::buildTheme().onSurface;
 }
-QColor ThemeBridge::divider() const {
-    return theme::buildTheme().divider;
-}
 QColor ThemeBridge::bannerBackground() const {
     return theme::buildTheme().bannerBackground;
 }
-int ThemeBridge::cardRadius() const {
-    return theme::buildTheme().cardRadius;
-}
-
 void ThemeBridge::toggleTheme() {
     theme::toggleTheme();
 }

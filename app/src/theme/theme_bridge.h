@@ -25,12 +25,9 @@ class ThemeBridge : public QObject {
     Q_PROPERTY(QColor kWarn READ kWarn NOTIFY changed)
     // The Material style's settings from the built theme.
     Q_PROPERTY(QColor primary READ primary NOTIFY changed)
-    Q_PROPERTY(QColor secondary READ secondary NOTIFY changed)
     Q_PROPERTY(QColor background READ background NOTIFY changed)
     Q_PROPERTY(QColor foreground READ foreground NOTIFY changed)
-    Q_PROPERTY(QColor divider READ divider NOTIFY changed)
     Q_PROPERTY(QColor bannerBackground READ bannerBackground NOTIFY changed)
-    Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
 public:
     explicit ThemeBridge(QObject* parent = nullptr);
 
@@ -46,12 +43,9 @@ public:
     [[nodiscard]] QColor kRed() const;
     [[nodiscard]] QColor kWarn() const;
     [[nodiscard]] QColor primary() const;
-    [[nodiscard]] QColor secondary() const;
     [[nodiscard]] QColor background() const;
     [[nodiscard]] QColor foreground() const;
-    [[nodiscard]] QColor divider() const;
     [[nodiscard]] QColor bannerBackground() const;
-    [[nodiscard]] int cardRadius() const;
 
     Q_INVOKABLE void toggleTheme();
 
