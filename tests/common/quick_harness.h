@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace tovira::test {
 
@@ -57,7 +58,7 @@ inline QObject* findObject(QQuickWindow* window, const QString& name) {
 // A mouse click in the middle of the item, as a person would. Layouts settle first: a click
 // aimed at where an item was before its layout's next pass lands on its neighbour.
 inline void click(QQuickItem* item) {
-    QTest::qWait(60);
+    QQuickTest::qWaitForPolish(item->window());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

@@ -1,5 +1,6 @@
 #include "shell.h"
 
+#include "data/detached.h"
 #include "data/inbox/inbox.h"
 #include "data/store/answer_queue.h"
 #include "data/store/deck_cache.h"
@@ -30,14 +31,10 @@ void Shell::start() {
     if (m_started)
         return;
     m_started = true;
-    [](QPointer<Shell> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->_boot();
-        } catch (...) {
-            // Start-up work never takes the shell down.
-        }
-    }(this);
+    detached([self = QPointer<Shell>(this)]() -> QCoro::Task<> {
+        if (self)
+            co_await self->_boot();
+    });
 }
 
 void Shell::setCurrentIndex(int index) {
@@ -68,14 +65,10 @@ void Shell::onApplicationStateChanged(Qt::ApplicationState state) {
 }
 
 void Shell::_startSync() {
-    [](QPointer<Shell> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->_sync();
-        } catch (...) {
-            // A failed synchronisation is retried at the next return to the foreground.
-        }
-    }(this);
+    detached([self = QPointer<Shell>(this)]() -> QCoro::Task<> {
+        if (self)
+            co_await self->_sync();
+    });
 }
 
 QCoro::Task<> Shell::_boot() {
@@ -88,7 +81,7 @@ QCoro::Task<> Shell::_sync() {
     QPointer<Shell> self(this);
     Q_EMIT syncStarted();
     const std::optional<QString> token = co_await deviceToken();
-    if (token && !token->isEmpty()) {
+    if (isPaired(token)) {
         try {
             co_await flushQueue();
         } catch (...) {
@@ -98,14 +91,8 @@ QCoro::Task<> Shell::_sync() {
     co_await syncDecks();
     if (!self)
         co_return;
-    [](QStringList urls) -> QCoro::Task<> {
-        try {
-            co_await audio::prefetchAudio(urls);
-        } catch (...) {
-            // Prefetching is best effort; the audio plays from the network when it is missing.
-        }
-    }(audio::deckAudioUrls());
-    if (settings().notify && token && !token->isEmpty())
+    detached([urls = audio::deckAudioUrls()] { return audio::prefetchAudio(urls); });
+    if (settings().notify && isPaired(token))
         notify::rescheduleRemindersInBackground();
     Q_EMIT syncFinished();
 }

@@ -1,11 +1,10 @@
 #include "theme.h"
 
-#include <QDir>
+#include "data/store/files.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace tovira {
 
@@ -20,13 +19,8 @@ namespace theme {
 
 namespace {
 
-// The theme file lives beside the store's files but is this module's own.
-QString themeFilePath() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        return {};
-    return dir + QStringLiteral("/tv_theme.json");
-}
+// The theme file is this module's own; it only borrows the store's folder and its atomic write.
+const QString kThemeFile = QStringLiteral("tv_theme.json");
 
 QColor pick(QRgb light, QRgb dark) {
     return QColor::fromRgba(isLight() ? light : dark);
@@ -40,27 +34,21 @@ LightFlag& themeNotifier() {
 }
 
 void loadTheme() {
-    const QString path = themeFilePath();
-    if (path.isEmpty())
+    // No folder or no readable file leaves the flag as it is (dark at start); a file that holds
+    // anything but the JSON string "light" means dark.
+    const auto path = store::_file(kThemeFile);
+    if (!path)
         return;
-    QFile file(path);
+    QFile file(*path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QJsonDocument doc = QJsonDocument::fromJson("[" + file.readAll() + "]");
-    const QJsonArray values = doc.array();
+    const QJsonArray values = QJsonDocument::fromJson("[" + file.readAll() + "]").array();
     themeNotifier().set(values.size() == 1 && values.first() == QJsonValue(QStringLiteral("light")));
 }
 
 void toggleTheme() {
     themeNotifier().set(!isLight());
-    const QString path = themeFilePath();
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(isLight() ? "\"light\"" : "\"dark\"");
-        file.commit();
-    }
+    store::_writeJson(kThemeFile, isLight() ? QStringLiteral("light") : QStringLiteral("dark"));
 }
 
 AppTheme buildTheme() {

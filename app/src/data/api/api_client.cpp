@@ -23,6 +23,25 @@ bool isTransportError(QNetworkReply::NetworkError error) {
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
+// The body of an answer as a JSON object: anything else (empty, invalid UTF-8 or JSON, an
+// array or a plain value) is an empty object.
+QJsonObject decodeAnswer(const QByteArray& body) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(body);
+    if (utf8.hasError())
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+// The error for a non-200 answer: the body's "error" text, or "HTTP <status>".
+ApiException errorFor(int status, const QJsonObject& answer) {
+    const QJsonValue error = answer.value(QLatin1String("error"));
+    if (error.isString())
+        return {status, error.toString()};
+    return {status, QStringLiteral("HTTP %1").arg(status)};
+}
+
 } // namespace
 
 ApiClient& ApiClient::instance() {
@@ -48,7 +67,7 @@ QCoro::Task<QJsonObject> ApiClient::_send(QString method, QString path, std::opt
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (auth) {
         const std::optional<QString> token = co_await deviceToken();
-        if (!token || token->isEmpty())
+        if (!isPaired(token))
             throw ApiException::notPaired();
         request.setRawHeader(QByteArrayLiteral("x-device-token"), token->toUtf8());
     }
@@ -75,7 +94,7 @@ QCoro::Task<bool> ApiClient::checkToken(QString code) {
 QCoro::Task<QJsonObject> ApiClient::upload(QString path, QHttpMultiPart* form) {
     QNetworkRequest request = _request(path);
     const std::optional<QString> token = co_await deviceToken();
-    if (token && !token->isEmpty())
+    if (isPaired(token))
         request.setRawHeader(QByteArrayLiteral("x-device-token"), token->toUtf8());
     const Answer answer = co_await _exchange(request, "POST", {}, form, m_limits.upload);
     if (answer.status != 200)
@@ -106,22 +125,6 @@ QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QNetworkRequest request, QBy
     if (isTransportError(reply->error()) || !status.isValid())
         throw ApiException::noConnection();
     co_return Answer{status.toInt(), decodeAnswer(reply->readAll())};
-}
-
-QJsonObject decodeAnswer(const QByteArray& body) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(body);
-    if (utf8.hasError())
-        return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-    return doc.isObject() ? doc.object() : QJsonObject();
-}
-
-ApiException errorFor(int status, const QJsonObject& answer) {
-    const QJsonValue error = answer.value(QLatin1String("error"));
-    if (error.isString())
-        return {status, error.toString()};
-    return {status, QStringLiteral("HTTP %1").arg(status)};
 }
 
 QString encodeComponent(const QString& value) {

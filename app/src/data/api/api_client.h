@@ -32,7 +32,6 @@ public:
     [[nodiscard]] const QString& baseUrl() const { return m_baseUrl; }
     // Tests point the process-wide client at a server of their own.
     void setBaseUrl(QString baseUrl) { m_baseUrl = std::move(baseUrl); }
-    void setLimits(Limits limits) { m_limits = limits; }
 
     // Sends one request and answers the response object. path holds the query already encoded.
     QCoro::Task<QJsonObject> _send(QString method, QString path, std::optional<QJsonObject> body = {},
@@ -57,13 +56,6 @@ private:
     Limits m_limits;
     QNetworkAccessManager m_network;
 };
-
-// The body of an answer as a JSON object: anything else (empty, invalid UTF-8 or JSON, an
-// array or a plain value) is an empty object.
-[[nodiscard]] QJsonObject decodeAnswer(const QByteArray& body);
-
-// The error for a non-200 answer: the body's "error" text, or "HTTP <status>".
-[[nodiscard]] ApiException errorFor(int status, const QJsonObject& answer);
 
 // A query value percent-encoded as a URI component (only letters, digits and -_.!~*'() stay).
 [[nodiscard]] QString encodeComponent(const QString& value);

@@ -84,9 +84,8 @@ QCoro::Task<Translation> translatePhoto(QString imageBase64, std::optional<QStri
 
 QCoro::Task<ReadResult> analyseText(QString text) {
     const std::optional<QString> token = co_await deviceToken();
-    const bool paired = token && !token->isEmpty();
     const QJsonObject body{{QStringLiteral("text"), text}};
-    co_return ReadResult::fromJson(co_await post(QStringLiteral("/api/read"), body, paired));
+    co_return ReadResult::fromJson(co_await post(QStringLiteral("/api/read"), body, isPaired(token)));
 }
 
 QCoro::Task<QList<Scenario>> fetchScenarios(QString course) {

@@ -36,19 +36,4 @@ InboxValue& tabRequest();
 InboxValue& dictTagRequest();
 } // namespace inbox
 
-// The inbox values for the views.
-class InboxBridge : public QObject {
-    Q_OBJECT
-    QML_NAMED_ELEMENT(Inbox)
-    QML_SINGLETON
-    Q_PROPERTY(tovira::InboxValue* sharedText READ sharedText CONSTANT)
-    Q_PROPERTY(tovira::InboxValue* tabRequest READ tabRequest CONSTANT)
-    Q_PROPERTY(tovira::InboxValue* dictTagRequest READ dictTagRequest CONSTANT)
-public:
-    using QObject::QObject;
-    [[nodiscard]] InboxValue* sharedText() const { return &inbox::sharedText(); }
-    [[nodiscard]] InboxValue* tabRequest() const { return &inbox::tabRequest(); }
-    [[nodiscard]] InboxValue* dictTagRequest() const { return &inbox::dictTagRequest(); }
-};
-
 } // namespace tovira

@@ -18,6 +18,11 @@ QCoro::Task<> setDeviceToken(QString token);
 // Forgets the token; throws SecureStorageError when the keyring refuses the delete.
 QCoro::Task<> clearDeviceToken();
 
+// The device is paired when a non-empty token is stored.
+[[nodiscard]] inline bool isPaired(const std::optional<QString>& token) {
+    return token && !token->isEmpty();
+}
+
 // Raised after every pairing and unpairing; pages that need an account load again.
 Counter& pairedNotifier();
 

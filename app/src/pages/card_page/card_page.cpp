@@ -2,6 +2,7 @@
 
 #include "data/api/api_exception.h"
 #include "data/api/endpoints.h"
+#include "data/detached.h"
 #include "data/store/answer_queue.h"
 #include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
@@ -13,21 +14,6 @@
 #include <QPointer>
 
 namespace tovira {
-
-namespace {
-
-// Runs a page's coroutine without waiting for it; nothing it throws may escape.
-template <typename Start> void detach(Start start) {
-    [](Start s) -> QCoro::Task<> {
-        try {
-            co_await s();
-        } catch (...) {
-            // The page stays as it was; the next load starts afresh.
-        }
-    }(std::move(start));
-}
-
-} // namespace
 
 CardPage::CardPage(QObject* parent)
     : QObject(parent)
@@ -124,14 +110,14 @@ QStringList CardPage::optionStates() const {
 }
 
 void CardPage::load() {
-    detach([self = QPointer<CardPage>(this)]() -> QCoro::Task<> {
+    detached([self = QPointer<CardPage>(this)]() -> QCoro::Task<> {
         if (self)
             co_await self->_load();
     });
 }
 
 void CardPage::refresh() {
-    detach([self = QPointer<CardPage>(this)]() -> QCoro::Task<> {
+    detached([self = QPointer<CardPage>(this)]() -> QCoro::Task<> {
         if (self)
             co_await self->_refresh();
     });
@@ -166,7 +152,7 @@ void CardPage::grade(int grade) {
 
 void CardPage::playAudio() {
     if (const auto url = m_card ? m_card->audioUrl() : std::nullopt)
-        detach([url = *url]() -> QCoro::Task<> { co_await audio::playAudio(url); });
+        detached([url = *url]() -> QCoro::Task<> { co_await audio::playAudio(url); });
 }
 
 void CardPage::_onPairing() {
@@ -186,7 +172,7 @@ QCoro::Task<> CardPage::_load() {
     const std::optional<QString> token = co_await deviceToken();
     if (!self || generation != m_loadGeneration)
         co_return;
-    if (!token || token->isEmpty()) {
+    if (!isPaired(token)) {
         m_paired = false;
         Q_EMIT changed();
         co_return;
@@ -224,7 +210,7 @@ QCoro::Task<> CardPage::_load() {
     }
     Q_EMIT changed();
     if (const auto url = m_card ? m_card->audioUrl() : std::nullopt)
-        detach([urls = QStringList{*url}]() -> QCoro::Task<> { co_await audio::prefetchAudio(urls); });
+        detached([urls = QStringList{*url}]() -> QCoro::Task<> { co_await audio::prefetchAudio(urls); });
 }
 
 QCoro::Task<> CardPage::_refresh() {
@@ -242,7 +228,7 @@ QList<DeckCard> CardPage::_buildOptions(const DeckCard& card) {
 }
 
 void CardPage::_startAnswer(int grade, std::optional<DeckCard> chosen) {
-    detach([self = QPointer<CardPage>(this), grade, chosen]() -> QCoro::Task<> {
+    detached([self = QPointer<CardPage>(this), grade, chosen]() -> QCoro::Task<> {
         if (self)
             co_await self->_answer(grade, chosen);
     });

@@ -1,6 +1,7 @@
 #include "notify.h"
 
 #include "data/clock.h"
+#include "data/detached.h"
 #include "data/store/review_schedule.h"
 #include "data/store/settings.h"
 #include "platform/local_notifications.h"
@@ -101,13 +102,9 @@ QCoro::Task<int> pendingCount() {
 }
 
 void rescheduleRemindersInBackground() {
-    []() -> QCoro::Task<> {
-        try {
-            co_await rescheduleReminders();
-        } catch (...) {
-            // The schedule is rebuilt at the next synchronisation, answer or change of settings.
-        }
-    }();
+    // A failure keeps the old schedule; the next synchronisation, answer or change of settings
+    // rebuilds it.
+    detached([] { return rescheduleReminders(); });
 }
 
 } // namespace tovira::notify

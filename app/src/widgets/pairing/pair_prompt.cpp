@@ -2,6 +2,7 @@
 
 #include "bot_link.h"
 #include "data/api/api_exception.h"
+#include "data/detached.h"
 #include "pairing_flow.h"
 #include "platform/secure_storage.h"
 #include "widgets/banner/banners.h"
@@ -17,13 +18,10 @@ constexpr int kDeckReadyMs = 4000;
 void PairPrompt::startHere() {
     if (m_busy)
         return;
-    [](QPointer<PairPrompt> self) -> QCoro::Task<> {
-        try {
+    detached([self = QPointer<PairPrompt>(this)]() -> QCoro::Task<> {
+        if (self)
             co_await self->_startHere();
-        } catch (...) {
-            // Nothing else can go wrong that the user could act on; the buttons are back.
-        }
-    }(this);
+    });
 }
 
 void PairPrompt::openBot() {
@@ -65,24 +63,19 @@ void PairPrompt::_setBusy(bool busy) {
 void PairDialog::submit(const QString& code) {
     if (m_checking)
         return;
-    [](QPointer<PairDialog> self, QString code) -> QCoro::Task<> {
-        try {
+    detached([self = QPointer<PairDialog>(this), code]() -> QCoro::Task<> {
+        if (self)
             co_await self->_submit(code);
-        } catch (...) {
-            // pairWithCode reports every failure as an outcome; nothing reaches here.
-        }
-    }(this, code);
+    });
 }
 
 QCoro::Task<> PairDialog::_submit(QString code) {
     QPointer<PairDialog> self(this);
     m_checking = true;
-    Q_EMIT checkingChanged();
     const pairing::PairOutcome outcome = co_await pairing::pairWithCode(code);
     if (!self)
         co_return;
     m_checking = false;
-    Q_EMIT checkingChanged();
     if (const QString banner = pairing::bannerFor(outcome); !banner.isEmpty())
         Banners::instance().show(banner);
     Q_EMIT finished(outcome == pairing::PairOutcome::Accepted);

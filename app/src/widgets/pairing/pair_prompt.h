@@ -35,22 +35,19 @@ private:
 class PairDialog : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(PairDialogController)
-    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
 public:
     using QObject::QObject;
-
-    [[nodiscard]] bool checking() const { return m_checking; }
 
     // The code as typed; answers through finished(paired).
     Q_INVOKABLE void submit(const QString& code);
 
 Q_SIGNALS:
-    void checkingChanged();
     void finished(bool paired);
 
 private:
     QCoro::Task<> _submit(QString code);
 
+    // One code at a time: a second submit while one is checked is ignored.
     bool m_checking = false;
 };
 
