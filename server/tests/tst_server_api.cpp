@@ -414,7 +414,13 @@ void ServerApiTest::laterServices_answer501() {
     QFETCH(QByteArray, method);
     QFETCH(QString, path);
     const QByteArray token = m_http->createAccount();
-    const Reply reply = method == "GET" ? m_http->get(path, token) : m_http->post(path, "{}", token);
+    const bool upload = path == "/api/transcribe";
+    const Reply reply =
+        method == "GET" ? m_http->get(path, token)
+        : upload        ? m_http->post(path,
+                                       "--b\r\nContent-Disposition: form-data; name=\"lang\"\r\n\r\npt\r\n--b--\r\n",
+                                       token, "multipart/form-data; boundary=b")
+                        : m_http->post(path, "{}", token);
     QCOMPARE(reply.status, 501);
     QVERIFY(reply.error().contains("not available"));
     const Reply packs = m_http->get("/packs-v1/index.json");

@@ -1,6 +1,7 @@
 #include "cli/link_command.h"
 
 #include "auth/tokens.h"
+#include "storage/data_folder.h"
 #include "storage/database.h"
 
 #include <iostream>
@@ -18,7 +19,7 @@ std::string describe(const accounts::Summary& account) {
 } // namespace
 
 int runLink(const CommandLine& line) {
-    std::filesystem::create_directories(line.dataDir);
+    preparePrivateDataFolder(line.dataDir);
     Database database(line.dataDir / "tovira.db");
     auto db = database.connection();
     const Clock clock;

@@ -6,6 +6,7 @@
 #include "speech/card_audio.h"
 #include "speech/synthesizer.h"
 #include "stats/stats_service.h"
+#include "storage/data_folder.h"
 #include "storage/database.h"
 
 #include <pthread.h>
@@ -60,7 +61,7 @@ private:
 
 int runServe(const CommandLine& line) {
     StopOnSignal::blockInThisThread();
-    std::filesystem::create_directories(line.dataDir);
+    preparePrivateDataFolder(line.dataDir);
     Database database(line.dataDir / "tovira.db");
 
     std::vector<std::string> warnings;
@@ -76,14 +77,14 @@ int runServe(const CommandLine& line) {
     AppContext app{catalogue, database, clock, review, stats, synthesizer, audio};
 
     HttpServer server(app);
-    const auto port = server.bind(line.port);
-    if (!port) {
-        std::cerr << "tovira-server: cannot listen on 127.0.0.1:" << line.port << "\n";
+    const auto bound = server.bind(line.port);
+    if (const auto* why = std::get_if<std::string>(&bound)) {
+        std::cerr << "tovira-server: cannot listen on 127.0.0.1:" << line.port << ": " << *why << "\n";
         return 1;
     }
     StopOnSignal stopper(server);
     std::cout << "tovira-server: " << catalogue.size() << " cards, data in " << line.dataDir.string() << "\n"
-              << "tovira-server listening on http://127.0.0.1:" << *port << std::endl;
+              << "tovira-server listening on http://127.0.0.1:" << std::get<int>(bound) << std::endl;
 
     std::vector<const Card*> cards;
     for (const auto& card : catalogue.cards())

@@ -1,6 +1,7 @@
 #include "http/http_server.h"
 
 #include "http/replies.h"
+#include "http/request_policy.h"
 #include "http/routes.h"
 
 #include <iostream>
@@ -10,11 +11,8 @@ namespace {
 constexpr const char* kHost = "127.0.0.1";
 // Requests are small JSON objects; a card term or a sentence to speak is far below this.
 constexpr size_t kMaxBodyBytes = 64 * 1024;
-constexpr size_t kWorkerThreads = 16;
-// A busy client keeps its connection: a forced reconnect costs its next request far more than
-// the worker it holds (idle connections still close after a second).
-constexpr size_t kKeepAliveRequests = 1000000;
-constexpr time_t kKeepAliveSeconds = 1;
+constexpr size_t kWorkerThreads = 8;
+constexpr std::chrono::seconds kIdleKeepAlive{10};
 
 // Texts for the failures the HTTP layer answers itself, before any handler runs.
 std::string messageFor(int status) {
@@ -25,25 +23,42 @@ std::string messageFor(int status) {
         return "No such page or endpoint";
     case 414:
         return "The request address is too long";
+    case 416:
+        return "The requested range cannot be served";
     default:
         return "HTTP error " + std::to_string(status);
     }
 }
 
+ConnectionLoop::Limits loopLimits() {
+    ConnectionLoop::Limits limits;
+    limits.idle = kIdleKeepAlive;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    limits.workers = kWorkerThreads;
+    return limits;
+}
+
 } // namespace
 
-HttpServer::HttpServer(AppContext& app) {
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    m_server.set_payload_max_length(kMaxBodyBytes);
-    m_server.set_keep_alive_max_count(kKeepAliveRequests);
-    // An idle connection holds a worker, and stopping waits for it: keep the wait short.
-    m_server.set_keep_alive_timeout(kKeepAliveSeconds);
-    // Headers and body go out in separate writes; without this each answer waits on a delayed ACK.
-    m_server.set_tcp_nodelay(true);
+HttpServer::HttpServer(AppContext& app)
+    : m_loop([this](std::string_view request, bool close,
+                    int peerPort) { return m_router.respond(request, close, peerPort); },
+             loopLimits()) {
+    m_router.set_payload_max_length(kMaxBodyBytes);
+    // Only for the Keep-Alive header of answers: the loop closes idle connections itself.
+    m_router.set_keep_alive_timeout(kIdleKeepAlive.count());
+    m_router.set_keep_alive_max_count(1000000);
+    m_router.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const auto refusal = checkRequestPolicy(req, m_port);
+        if (!refusal)
+            return httplib::Server::HandlerResponse::Unhandled;
+        sendError(res, refusal->status, refusal->message);
+        return httplib::Server::HandlerResponse::Handled;
+    });
 
     // Every failure answers JSON with an "error" text the app can show as it is.
-    const httplib::Server::HandlerWithResponse jsonErrors = [](const httplib::Request&,
-                                                               httplib::Response& res) {
+    const httplib::Server::HandlerWithResponse jsonErrors = [this](const httplib::Request& req,
+                                                                   httplib::Response& res) {
         if (res.status == 413) {
             sendError(res, 400,
                       "The request body is too large (at most " + std::to_string(kMaxBodyBytes / 1024) +
@@ -52,11 +67,24 @@ HttpServer::HttpServer(AppContext& app) {
         }
         if (!res.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
+        // No route took the request: when one takes the path with another method, say which.
+        if (res.status == 404) {
+            const auto methods = m_router.methodsFor(req.path);
+            if (!methods.empty()) {
+                std::string allow;
+                for (const auto& method : methods)
+                    allow += (allow.empty() ? "" : ", ") + method;
+                res.set_header("Allow", allow);
+                sendError(res, 405,
+                          req.method + " is not allowed on " + req.path + " (allowed: " + allow + ")");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
         sendError(res, res.status, messageFor(res.status));
         return httplib::Server::HandlerResponse::Handled;
     };
-    m_server.set_error_handler(jsonErrors);
-    m_server.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
+    m_router.set_error_handler(jsonErrors);
+    m_router.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
                                       std::exception_ptr error) {
         std::string what = "unknown error";
         try {
@@ -69,28 +97,29 @@ HttpServer::HttpServer(AppContext& app) {
         sendError(res, 500, "Internal server error");
     });
 
-    addAccountRoutes(m_server, app);
-    addDeckRoutes(m_server, app);
-    addReviewRoutes(m_server, app);
-    addDictionaryRoutes(m_server, app);
-    addStatsRoutes(m_server, app);
-    addSpeechRoutes(m_server, app);
-    addSiteRoutes(m_server);
-    addUnavailableRoutes(m_server, app);
+    addAccountRoutes(m_router, app);
+    addDeckRoutes(m_router, app);
+    addReviewRoutes(m_router, app);
+    addDictionaryRoutes(m_router, app);
+    addStatsRoutes(m_router, app);
+    addSpeechRoutes(m_router, app);
+    addSiteRoutes(m_router);
+    addUnavailableRoutes(m_router, app);
 }
 
-std::optional<int> HttpServer::bind(int port) {
-    if (port == 0) {
-        const int bound = m_server.bind_to_any_port(kHost);
-        return bound > 0 ? std::optional<int>(bound) : std::nullopt;
+std::variant<int, std::string> HttpServer::bind(int port) {
+    auto bound = m_loop.listen(kHost, port);
+    if (const int* p = std::get_if<int>(&bound)) {
+        m_port = *p;
+        m_router.setLocalPort(*p);
     }
-    return m_server.bind_to_port(kHost, port) ? std::optional<int>(port) : std::nullopt;
+    return bound;
 }
 
 void HttpServer::run() {
-    m_server.listen_after_bind();
+    m_loop.run();
 }
 
 void HttpServer::stop() {
-    m_server.stop();
+    m_loop.stop();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "http/app_context.h"
+#include "http/connection_loop.h"
+#include "http/router.h"
 
-#include <httplib.h>
-
-#include <optional>
+#include <string>
+#include <variant>
 
 // The HTTP side: every route, the JSON shape of every error, and the limits that keep bad
 // input cheap. Listens on 127.0.0.1 only.
@@ -12,12 +13,14 @@ class HttpServer {
 public:
     explicit HttpServer(AppContext& app);
 
-    // Binds 127.0.0.1:`port` (0 picks a free port) and gives the port, or none.
-    [[nodiscard]] std::optional<int> bind(int port);
+    // Listens on 127.0.0.1:`port` (0 picks a free port); the port, or why it cannot.
+    [[nodiscard]] std::variant<int, std::string> bind(int port);
     // Serves until stop() is called.
     void run();
     void stop();
 
 private:
-    httplib::Server m_server;
+    Router m_router;
+    ConnectionLoop m_loop;
+    int m_port = 0;
 };

@@ -27,8 +27,9 @@ Reply HttpClient::get(const QString& path, const QByteArray& token) {
     return send("GET", path, {}, token);
 }
 
-Reply HttpClient::post(const QString& path, const QByteArray& body, const QByteArray& token) {
-    return send("POST", path, body, token);
+Reply HttpClient::post(const QString& path, const QByteArray& body, const QByteArray& token,
+                       const QByteArray& contentType) {
+    return send("POST", path, body, token, contentType);
 }
 
 Reply HttpClient::postJson(const QString& path, const QJsonObject& body, const QByteArray& token) {
@@ -46,10 +47,10 @@ QJsonObject HttpClient::answer(const QByteArray& token, const QString& cardId, i
 }
 
 Reply HttpClient::send(const QByteArray& method, const QString& path, const QByteArray& body,
-                       const QByteArray& token) {
+                       const QByteArray& token, const QByteArray& contentType) {
     QNetworkRequest request(QUrl(m_baseUrl + path));
-    if (method == "POST")
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     if (!token.isEmpty())
         request.setRawHeader("x-device-token", token);
     QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);

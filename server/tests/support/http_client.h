@@ -22,7 +22,8 @@ public:
     explicit HttpClient(QString baseUrl);
 
     Reply get(const QString& path, const QByteArray& token = {});
-    Reply post(const QString& path, const QByteArray& body, const QByteArray& token = {});
+    Reply post(const QString& path, const QByteArray& body, const QByteArray& token = {},
+               const QByteArray& contentType = "application/json");
     Reply postJson(const QString& path, const QJsonObject& body, const QByteArray& token = {});
 
     // A new account for `courses` ("pt", "pt,en"); its device token.
@@ -35,8 +36,8 @@ public:
     void setBaseUrl(const QString& baseUrl);
 
 private:
-    Reply send(const QByteArray& method, const QString& path, const QByteArray& body,
-               const QByteArray& token);
+    Reply send(const QByteArray& method, const QString& path, const QByteArray& body, const QByteArray& token,
+               const QByteArray& contentType = {});
 
     QString m_baseUrl;
     QNetworkAccessManager m_network;
