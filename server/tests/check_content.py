@@ -142,6 +142,10 @@ def read_content(root, problems, notes):
     return cards
 
 
+# The app shows articles offline from the deck; a deck that lost them would go unnoticed.
+MIN_PT_ARTICLES = 100
+
+
 def check_served(server, content, data, cards, problems):
     process = subprocess.Popen([server, "--port", "0", "--data", data, "--content", str(content)],
                                stdout=subprocess.PIPE, text=True)
@@ -164,6 +168,10 @@ def check_served(server, content, data, cards, problems):
             missing = [i for i in ids if i not in set(loaded)]
             if missing:
                 problems.append(f"{course}: the server did not load {len(missing)} cards: {missing[:5]}")
+            with_article = sum(1 for c in deck if isinstance(c["entry"], dict))
+            print(f"{course}: {with_article} of {len(deck)} deck cards carry an article")
+            if course == "pt" and with_article < MIN_PT_ARTICLES:
+                problems.append(f"pt: only {with_article} deck cards carry an article (at least {MIN_PT_ARTICLES})")
             for card in deck:
                 connection.request("GET", f"/tovira/audio/{card['audio']}")
                 response = connection.getresponse()

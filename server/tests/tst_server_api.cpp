@@ -209,6 +209,12 @@ void ServerApiTest::deck_hasCardsInDeckOrderWithAppKeys() {
     QCOMPARE(ids.last(), "pt-comida-bolo");
     QCOMPARE(cards.at(0).toObject().value("unit").toString(), "basics");
     QCOMPARE(cards.at(0).toObject().value("tags").toArray(), QJsonArray({"frase"}));
+    // Articles travel with the deck where the content has one: written, or a verb's forms.
+    auto entryOf = [&](const QString& id) { return cards.at(ids.indexOf(id)).toObject().value("entry"); };
+    QCOMPARE(entryOf("pt-basics-ola").toObject().value("meanings").toArray().at(0).toObject().value("trans"),
+             "hello");
+    QCOMPARE(entryOf("pt-verbos-ser").toObject().value("conj").toObject().value("participio"), "sido");
+    QVERIFY(entryOf("pt-basics-sim").isNull());
 
     QCOMPARE(idsOf(m_http->get("/api/deck?course=pt&limit=3").json.value("cards").toArray()), ids.mid(0, 3));
     const QJsonArray en = m_http->get("/api/deck?course=en&limit=2000").json.value("cards").toArray();
@@ -300,7 +306,7 @@ void ServerApiTest::lookup_findsCardsByWhatIsTyped() {
     const QJsonObject card = reply.json.value("card").toObject();
     checkDeckCard(card);
     QCOMPARE(card.value("id").toString(), id);
-    QVERIFY(card.value("entry").isObject());
+    QCOMPARE(card.value("entry").isObject(), id == "pt-basics-ola" || id == "pt-verbos-falar");
     QCOMPARE(reply.json.contains("conj"), id == "pt-verbos-falar");
     if (id == "pt-verbos-falar")
         QCOMPARE(reply.json.value("conj").toObject().value("presente").toArray().at(0).toString(), "falo");
@@ -319,9 +325,10 @@ void ServerApiTest::entry_givesArticleInInterfaceLanguage() {
     };
     QCOMPARE(meaning("/api/entry/pt-basics-ola?ui=en").toString(), "hello");
     QCOMPARE(meaning("/api/entry/pt-basics-ola?ui=ru").toString(), "привет");
-    // No article written: one made from the card's own meaning, Russian where the card has it.
-    QCOMPARE(meaning("/api/entry/pt-basics-sim?ui=en").toString(), "yes");
-    QCOMPARE(meaning("/api/entry/pt-basics-sim?ui=ru").toString(), "да");
+    // No article written: none, rather than one that only repeats the card's meaning.
+    const Reply sim = m_http->get("/api/entry/pt-basics-sim?ui=ru");
+    QCOMPARE(sim.status, 200);
+    QVERIFY(sim.json.contains("entry") && sim.json.value("entry").isNull());
     const QJsonObject ser = m_http->get("/api/entry/pt-verbos-ser?ui=pt").json.value("entry").toObject();
     QCOMPARE(ser.value("conj").toObject().value("participio").toString(), "sido");
 

@@ -45,14 +45,10 @@ Json articleOf(const Card& card, bool russian) {
         article = card.entryRu;
     else if (card.entry.is_object())
         article = card.entry;
-    else {
-        Json meaning = Json::object();
-        meaning["trans"] = russian && card.transRu ? *card.transRu : card.trans;
-        if (card.note)
-            meaning["note"] = *card.note;
+    else if (card.conj.is_object())
         article = Json::object();
-        article["meanings"] = Json::array({meaning});
-    }
+    else
+        return nullptr;
     if (card.conj.is_object() && !article.contains("conj"))
         article["conj"] = card.conj;
     return article;

@@ -39,6 +39,6 @@ struct Card {
 [[nodiscard]] Json deckCardJson(const Card& card, const Json& entry = nullptr);
 
 // The card's article in the interface language: the Russian one when asked for and written,
-// else the English one, else a short one made from the card's own meaning. Verbs carry their
-// forms under "conj".
+// else the English one. Verbs carry their forms under "conj". Null when the content has
+// neither: an article that only repeated the card's meaning would tell the learner nothing.
 [[nodiscard]] Json articleOf(const Card& card, bool russian);

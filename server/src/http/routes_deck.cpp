@@ -21,8 +21,9 @@ std::optional<size_t> parseLimit(const httplib::Request& req, httplib::Response&
     return std::min<size_t>(std::stoul(text), kMaxDeckLimit);
 }
 
-// The course's cards in deck order. A request that carries a known token also gets that
-// account's own cards, which close the deck as the unit "mine".
+// The course's cards in deck order, each with its article where the content has one, so the
+// app has them offline. A request that carries a known token also gets that account's own
+// cards, which close the deck as the unit "mine".
 void deck(AppContext& app, const httplib::Request& req, httplib::Response& res) {
     const auto course = requireCourseParam(req, res);
     if (!course)
@@ -34,7 +35,7 @@ void deck(AppContext& app, const httplib::Request& req, httplib::Response& res) 
     for (const Card* card : app.catalogue.deck(*course)) {
         if (cards.size() >= *limit)
             break;
-        cards.push_back(deckCardJson(*card));
+        cards.push_back(deckCardJson(*card, articleOf(*card, false)));
     }
     if (const auto account = optionalAccount(req, app.db); account && cards.size() < *limit) {
         auto db = app.db.connection();
