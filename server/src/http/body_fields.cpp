@@ -37,6 +37,16 @@ std::string BodyFields::text(const char* key, size_t maxChars, bool allowEmpty) 
     return out;
 }
 
+std::optional<std::string> BodyFields::optionalText(const char* key, size_t maxChars) {
+    const auto it = m_body.find(key);
+    if (it == m_body.end() || it->is_null())
+        return std::nullopt;
+    std::string value = text(key, maxChars);
+    if (!ok())
+        return std::nullopt;
+    return value;
+}
+
 long long BodyFields::integer(const char* key, long long min, long long max) {
     const Json* value = field(key);
     if (!value)

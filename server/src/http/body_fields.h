@@ -14,6 +14,8 @@ public:
 
     // A text of at most `maxChars` characters, trimmed; empty only when allowed.
     std::string text(const char* key, size_t maxChars, bool allowEmpty = false);
+    // Like text(), for a key that may be left out or null: none then.
+    std::optional<std::string> optionalText(const char* key, size_t maxChars);
     // A whole number within [min, max].
     long long integer(const char* key, long long min, long long max);
     // "pt" or "en".

@@ -7,6 +7,7 @@ namespace {
 
 constexpr size_t kMaxIdChars = 200;
 constexpr size_t kMaxExerciseChars = 64;
+constexpr size_t kMaxAnswerIdChars = 100;
 
 void next(AppContext& app, const httplib::Request& req, httplib::Response& res) {
     const auto account = requireAccount(req, res, app.db);
@@ -32,16 +33,20 @@ void answer(AppContext& app, const httplib::Request& req, httplib::Response& res
     const std::string cardId = fields.text("card_id", kMaxIdChars);
     const auto grade = static_cast<int>(fields.integer("grade", 1, 4));
     const std::string exercise = fields.text("exercise", kMaxExerciseChars);
+    const auto answerId = fields.optionalText("answer_id", kMaxAnswerIdChars);
     if (!fields.ok())
         return sendError(res, 400, fields.error());
 
-    const auto outcome = app.review.answer(*account, cardId, grade, exercise);
-    if (!outcome)
+    using Kind = ReviewService::Outcome::Kind;
+    const auto outcome = app.review.answer(*account, cardId, grade, exercise, answerId);
+    if (outcome.kind == Kind::UnknownCard)
         return sendError(res, 404, "Unknown card: " + cardId);
-    sendJson(res, Json{{"due", isoUtc(outcome->due)},
+    if (outcome.kind == Kind::IdTaken)
+        return sendError(res, 409, "This answer_id was already used for an answer to another card");
+    sendJson(res, Json{{"due", isoUtc(outcome.due)},
                        {"card_id", cardId},
-                       {"stability", outcome->memory.stability},
-                       {"difficulty", outcome->memory.difficulty}});
+                       {"stability", outcome.memory.stability},
+                       {"difficulty", outcome.memory.difficulty}});
 }
 
 } // namespace

@@ -48,18 +48,26 @@ std::optional<ReviewService::Next> ReviewService::next(AccountId account, const 
     return std::nullopt;
 }
 
-std::optional<ReviewService::Outcome> ReviewService::answer(AccountId account, const std::string& cardId,
-                                                            int grade, const std::string& exercise) {
+ReviewService::Outcome ReviewService::answer(AccountId account, const std::string& cardId, int grade,
+                                             const std::string& exercise,
+                                             const std::optional<std::string>& answerId) {
+    using Kind = Outcome::Kind;
     auto db = m_db.connection();
     const auto card = findCard(*db, m_catalogue, cardId, account);
     if (!card)
-        return std::nullopt;
+        return Outcome{Kind::UnknownCard, 0, {}};
 
+    // Looked up inside the write transaction, so two copies of one answer cannot both pass.
     Database::WriteTransaction tx(m_db, *db);
+    if (answerId) {
+        if (const auto earlier = card_states::loggedAnswer(*db, account, *answerId))
+            return earlier->cardId == cardId ? Outcome{Kind::Repeated, earlier->due, earlier->memory}
+                                             : Outcome{Kind::IdTaken, 0, {}};
+    }
     const Seconds now = m_clock.now();
     const auto before = card_states::get(*db, account, cardId);
     card_states::State after;
-    card_states::Review review{cardId, card->course, grade, exercise, now, std::nullopt};
+    card_states::Review review{cardId, card->course, grade, exercise, now, std::nullopt, answerId};
     if (before) {
         const int elapsed = static_cast<int>(std::max<Seconds>(0, now - before->lastReview) / kDay);
         review.elapsedDays = elapsed;
@@ -81,5 +89,5 @@ std::optional<ReviewService::Outcome> ReviewService::answer(AccountId account, c
     card_states::logReview(*db, account, review, after);
     accounts::addCourse(*db, account, card->course);
     tx.commit();
-    return Outcome{after.due, after.memory};
+    return Outcome{Kind::Recorded, after.due, after.memory};
 }

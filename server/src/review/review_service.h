@@ -17,6 +17,13 @@ public:
         bool isNew = false;
     };
     struct Outcome {
+        enum class Kind {
+            Recorded,
+            Repeated,    // the answer's id was recorded before: nothing changed
+            UnknownCard, // the account has no such card
+            IdTaken,     // the answer's id names an earlier answer to another card
+        };
+        Kind kind = Kind::Recorded;
         Seconds due = 0;
         fsrs::MemoryState memory;
     };
@@ -27,10 +34,11 @@ public:
     // (own cards before the content, which follows deck order); else none.
     [[nodiscard]] std::optional<Next> next(AccountId account, const std::string& course);
 
-    // Records the answer and the new schedule in one transaction. None when the card is unknown
-    // to this account.
-    [[nodiscard]] std::optional<Outcome> answer(AccountId account, const std::string& cardId, int grade,
-                                                const std::string& exercise);
+    // Records the answer and the new schedule in one transaction. An answer named by
+    // `answerId` is recorded once: a repeat (a client re-sending an answer whose reply it never
+    // got) gives the first outcome again.
+    [[nodiscard]] Outcome answer(AccountId account, const std::string& cardId, int grade,
+                                 const std::string& exercise, const std::optional<std::string>& answerId);
 
 private:
     const Catalogue& m_catalogue;

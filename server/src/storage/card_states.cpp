@@ -47,7 +47,7 @@ void put(SQLite::Database& db, AccountId account, const std::string& cardId, con
 void logReview(SQLite::Database& db, AccountId account, const Review& review, const State& after) {
     SQLite::Statement insert(
         db, "INSERT INTO reviews (account_id, card_id, course, grade, exercise, reviewed_at, "
-            "elapsed_days, stability, difficulty, due) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "elapsed_days, stability, difficulty, due, answer_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, static_cast<int64_t>(account));
     insert.bind(2, review.cardId);
     insert.bind(3, review.course);
@@ -61,7 +61,24 @@ void logReview(SQLite::Database& db, AccountId account, const Review& review, co
     insert.bind(8, after.memory.stability);
     insert.bind(9, after.memory.difficulty);
     insert.bind(10, static_cast<int64_t>(after.due));
+    if (review.answerId)
+        insert.bind(11, *review.answerId);
+    else
+        insert.bind(11);
     insert.exec();
+}
+
+std::optional<LoggedAnswer> loggedAnswer(SQLite::Database& db, AccountId account,
+                                         const std::string& answerId) {
+    SQLite::Statement query(db, "SELECT card_id, stability, difficulty, due FROM reviews "
+                                "WHERE account_id = ? AND answer_id = ?");
+    query.bind(1, static_cast<int64_t>(account));
+    query.bind(2, answerId);
+    if (!query.executeStep())
+        return std::nullopt;
+    return LoggedAnswer{query.getColumn(0).getString(),
+                        {query.getColumn(1).getDouble(), query.getColumn(2).getDouble()},
+                        query.getColumn(3).getInt64()};
 }
 
 std::vector<std::string> dueCards(SQLite::Database& db, AccountId account, const std::string& course,

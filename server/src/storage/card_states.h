@@ -29,13 +29,23 @@ struct Review {
     int grade = 0;
     std::string exercise;
     Seconds at = 0;
-    std::optional<int> elapsedDays; // none for a card's first answer
+    std::optional<int> elapsedDays;      // none for a card's first answer
+    std::optional<std::string> answerId; // the client's name for this answer, if it gave one
+};
+
+// What the log kept of an answer the client named.
+struct LoggedAnswer {
+    std::string cardId;
+    fsrs::MemoryState memory;
+    Seconds due = 0;
 };
 
 [[nodiscard]] std::optional<State> get(SQLite::Database& db, AccountId account, const std::string& cardId);
 void put(SQLite::Database& db, AccountId account, const std::string& cardId, const std::string& course,
          const State& state);
 void logReview(SQLite::Database& db, AccountId account, const Review& review, const State& after);
+[[nodiscard]] std::optional<LoggedAnswer> loggedAnswer(SQLite::Database& db, AccountId account,
+                                                       const std::string& answerId);
 
 // Card ids of the course due at `now`, earliest first.
 [[nodiscard]] std::vector<std::string> dueCards(SQLite::Database& db, AccountId account,

@@ -66,6 +66,11 @@ CREATE TABLE reviews (
 );
 CREATE INDEX reviews_by_account ON reviews(account_id, reviewed_at);
 )sql",
+    // A client may name each answer; a repeat of a recorded name is answered from the log.
+    R"sql(
+ALTER TABLE reviews ADD COLUMN answer_id TEXT;
+CREATE UNIQUE INDEX reviews_by_answer_id ON reviews(account_id, answer_id) WHERE answer_id IS NOT NULL;
+)sql",
 };
 
 } // namespace
