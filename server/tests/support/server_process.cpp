@@ -78,6 +78,11 @@ bool ServerProcess::stop() {
     return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
+void ServerProcess::kill() {
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
 QString ServerProcess::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }

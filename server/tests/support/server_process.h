@@ -18,6 +18,8 @@ public:
     bool start(const QString& dataDir, const QString& now = {}, const QStringList& extraArgs = {});
     // Asks it to stop (SIGTERM) and waits; true when it ended cleanly with status 0.
     bool stop();
+    // Kills it at once (SIGKILL), as a crash or a power cut would, and waits until it is gone.
+    void kill();
     // Waits until the server has printed `text`.
     bool waitForOutput(const QByteArray& text, int timeoutMs = 30000);
 
