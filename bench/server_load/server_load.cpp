@@ -1,7 +1,11 @@
 // Load test: N clients, each with its own account, ask for the next card and answer it for a
 // fixed time against a fresh server on 127.0.0.1. Afterwards every acknowledged answer must be
 // in the server's statistics and in its answer log, and the database must pass its integrity
-// check. Prints requests per second and latency percentiles.
+// check. Prints requests per second and latency percentiles, one row per client count, and,
+// with --crowd, one more row for a single reviewing client while idle and slow connections
+// crowd the server.
+
+#include "crowd.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,8 +37,17 @@ constexpr long kMaxRequestsPerClient = 2'000'000;
 struct Options {
     QString server;
     QString content;
-    int clients = 8;
+    std::vector<int> clients{8};
     int seconds = 30;
+    bool crowd = false;
+    int idle = 1000;
+    int slow = 200;
+};
+
+struct Scenario {
+    int clients = 8;
+    int idle = 0;
+    int slow = 0;
 };
 
 struct ClientResult {
@@ -44,17 +57,31 @@ struct ClientResult {
 };
 
 bool parseOptions(const QStringList& args, Options& options) {
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--server")
-            options.server = args[i + 1];
-        else if (args[i] == "--content")
-            options.content = args[i + 1];
-        else if (args[i] == "--clients")
-            options.clients = std::clamp(args[i + 1].toInt(), 1, 64);
-        else if (args[i] == "--seconds")
-            options.seconds = std::clamp(args[i + 1].toInt(), 1, 600);
-        else
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--crowd") {
+            options.crowd = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
             return false;
+        const QString value = args[++i];
+        if (args[i - 1] == "--server") {
+            options.server = value;
+        } else if (args[i - 1] == "--content") {
+            options.content = value;
+        } else if (args[i - 1] == "--clients") {
+            options.clients.clear();
+            for (const QString& count : value.split(','))
+                options.clients.push_back(std::clamp(count.toInt(), 1, 256));
+        } else if (args[i - 1] == "--seconds") {
+            options.seconds = std::clamp(value.toInt(), 1, 600);
+        } else if (args[i - 1] == "--idle") {
+            options.idle = std::clamp(value.toInt(), 0, 5000);
+        } else if (args[i - 1] == "--slow") {
+            options.slow = std::clamp(value.toInt(), 0, 5000);
+        } else {
+            return false;
+        }
     }
     return !options.server.isEmpty();
 }
@@ -159,29 +186,31 @@ double percentile(std::vector<double>& sorted, double p) {
     return sorted[std::min(index, sorted.size() - 1)];
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    Options options;
-    if (!parseOptions(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: server_load --server BIN [--content DIR] [--clients N] [--seconds S]\n");
-        return 2;
-    }
+// Runs one scenario against a fresh server; prints its row and gives whether every check held.
+bool runScenario(const Options& options, const Scenario& scenario) {
     QTemporaryDir dataDir;
     QProcess server;
     const int port = startServer(server, options, dataDir.path());
     if (port == 0) {
         std::fprintf(stderr, "server_load: the server did not start\n");
-        return 1;
+        return false;
     }
 
     std::vector<std::string> tokens;
-    for (int i = 0; i < options.clients; ++i)
+    for (int i = 0; i < scenario.clients; ++i)
         tokens.push_back(createAccount(port));
     if (std::count(tokens.begin(), tokens.end(), std::string()) > 0) {
         std::fprintf(stderr, "server_load: could not create the accounts\n");
-        return 1;
+        return false;
+    }
+
+    std::atomic<bool> crowdStop = false;
+    Crowd::Counts crowdCounts;
+    std::jthread crowd;
+    if (scenario.idle + scenario.slow > 0) {
+        crowd =
+            std::jthread([&] { crowdCounts = Crowd(port, scenario.idle, scenario.slow).hold(crowdStop); });
+        std::this_thread::sleep_for(std::chrono::seconds(3)); // let the crowd gather first
     }
 
     const auto start = Clock::now();
@@ -194,6 +223,9 @@ int main(int argc, char** argv) {
                 [&, i] { results[i] = review(port, tokens[i], end, static_cast<unsigned>(i + 1)); });
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    crowdStop = true;
+    if (crowd.joinable())
+        crowd.join();
 
     long acknowledged = 0;
     long failures = 0;
@@ -219,18 +251,43 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
 
     std::sort(latencies.begin(), latencies.end());
-    std::printf("clients %d, %.1f s, %zu requests: %.0f requests/s\n", options.clients, elapsed,
-                latencies.size(), static_cast<double>(latencies.size()) / elapsed);
-    std::printf("latency ms: p50 %.2f, p90 %.2f, p99 %.2f, max %.2f\n", percentile(latencies, 0.50),
-                percentile(latencies, 0.90), percentile(latencies, 0.99),
-                latencies.empty() ? 0 : latencies.back());
-    std::printf("answers acknowledged %ld, in stats %ld, in the log %ld; failed requests %ld\n", acknowledged,
-                inStats, logged, failures);
-    std::printf("database integrity: %s; schedules out of step with the log: %s; clean stop: %s\n",
+    std::string crowdText = "none";
+    if (scenario.idle + scenario.slow > 0)
+        crowdText = std::to_string(scenario.idle) + " idle + " + std::to_string(scenario.slow) + " slow (" +
+                    std::to_string(crowdCounts.idleOpenAtEnd) + " + " +
+                    std::to_string(crowdCounts.slowOpenAtEnd) + " open at the end, " +
+                    std::to_string(crowdCounts.closedByServer) + " closed by the server)";
+    std::printf("| %d | %s | %.0f | %.2f | %.2f | %.2f | %.1f | %ld | %ld = %ld = %ld |\n", scenario.clients,
+                crowdText.c_str(), static_cast<double>(latencies.size()) / elapsed,
+                percentile(latencies, 0.50), percentile(latencies, 0.90), percentile(latencies, 0.99),
+                latencies.empty() ? 0 : latencies.back(), failures, acknowledged, inStats, logged);
+    std::printf("  database integrity: %s; schedules out of step with the log: %s; clean stop: %s\n",
                 integrity.c_str(), mismatched.c_str(), stopped ? "yes" : "no");
+    std::fflush(stdout);
+    return acknowledged > 0 && failures == 0 && inStats == acknowledged && logged == acknowledged &&
+           integrity == "ok" && mismatched == "0" && stopped;
+}
 
-    const bool ok = acknowledged > 0 && failures == 0 && inStats == acknowledged && logged == acknowledged &&
-                    integrity == "ok" && mismatched == "0" && stopped;
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options options;
+    if (!parseOptions(app.arguments(), options)) {
+        std::fprintf(stderr,
+                     "usage: server_load --server BIN [--content DIR] [--clients N[,N...]] [--seconds S]\n"
+                     "                   [--crowd [--idle N] [--slow N]]\n");
+        return 2;
+    }
+    std::printf("%d s per row; latency in ms over every request (next and answer)\n\n", options.seconds);
+    std::printf("| clients | crowd | requests/s | p50 | p90 | p99 | max | failed | acknowledged = in stats = "
+                "logged |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
+    bool ok = true;
+    for (const int clients : options.clients)
+        ok = runScenario(options, Scenario{clients, 0, 0}) && ok;
+    if (options.crowd)
+        ok = runScenario(options, Scenario{1, options.idle, options.slow}) && ok;
     std::printf("%s\n", ok ? "load test passed" : "load test FAILED");
     return ok ? 0 : 1;
 }
