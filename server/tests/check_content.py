@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the course content: every unit of both curricula (but "mine") has cards, every card
-has the keys the app and the server read, ids are unique and well formed, and the server loads
-every card and serves an audio file for each."""
+has the keys the app and the server read, ids are unique and well formed, the written example
+sentences have their shape, and the server loads every card and serves an audio file for each."""
 
 import argparse
 import http.client
@@ -146,6 +146,50 @@ def read_content(root, problems, notes):
 MIN_PT_ARTICLES = 100
 
 
+EXAMPLE_FILE = re.compile(r"pt-(en|ru)-\d{2,}\.tsv")
+CYRILLIC = re.compile(r"[А-Яа-яЁё]")
+
+
+def check_examples(folder, problems):
+    """The written example sentences: pt-en-NN.tsv and pt-ru-NN.tsv, one pair a line, Portuguese
+    then a tab then the translation, no header, no sentence twice in a pair. Gives the count of
+    pairs per language."""
+    counts = {"en": 0, "ru": 0}
+    seen = {"en": {}, "ru": {}}
+    for path in sorted(folder.glob("*")) if folder.is_dir() else []:
+        match = EXAMPLE_FILE.fullmatch(path.name)
+        if not match:
+            problems.append(f"examples/{path.name}: name must be pt-en-NN.tsv or pt-ru-NN.tsv")
+            continue
+        language = match.group(1)
+        try:
+            lines = path.read_bytes().decode("utf-8").split("\n")
+        except UnicodeDecodeError as error:
+            problems.append(f"examples/{path.name}: not UTF-8: {error}")
+            continue
+        if lines and lines[-1] == "":
+            lines.pop()
+        for number, line in enumerate(lines, 1):
+            where = f"examples/{path.name}:{number}"
+            parts = line.split("\t")
+            if len(parts) != 2 or not all(p.strip() for p in parts):
+                problems.append(f"{where}: must be a Portuguese sentence, a tab and its translation")
+                continue
+            if any(p != p.strip() for p in parts) or "\r" in line:
+                problems.append(f"{where}: blanks around a sentence")
+            source, translation = parts
+            if CYRILLIC.search(source):
+                problems.append(f"{where}: the first sentence must be Portuguese")
+            if (language == "ru") != bool(CYRILLIC.search(translation)):
+                problems.append(f"{where}: the translation is not in {'Russian' if language == 'ru' else 'English'}")
+            if source in seen[language]:
+                problems.append(f"{where}: the sentence is also at {seen[language][source]}")
+            else:
+                seen[language][source] = where
+            counts[language] += 1
+    return counts
+
+
 def check_served(server, content, data, cards, problems):
     process = subprocess.Popen([server, "--port", "0", "--data", data, "--content", str(content)],
                                stdout=subprocess.PIPE, text=True)
@@ -195,13 +239,15 @@ def main():
 
     problems, notes = [], []
     cards = read_content(args.content, problems, notes)
+    examples = check_examples(args.content / "examples", problems)
     served = check_served(args.server, args.content, args.data, cards, problems)
     for note in notes:
         print(f"note: {note}")
     for problem in problems:
         print(f"problem: {problem}")
     total = sum(len(ids) for ids in cards.values())
-    print(f"content: {len(cards['pt'])} pt cards, {len(cards['en'])} en cards, {served} audio files served")
+    print(f"content: {len(cards['pt'])} pt cards, {len(cards['en'])} en cards, {served} audio files served, "
+          f"{examples['en']} pt-en and {examples['ru']} pt-ru example sentences")
     print(f"{total} cards checked, {len(problems)} problems")
     return 1 if problems else 0
 

@@ -406,9 +406,6 @@ void ServerApiTest::cardAudio_isServedUnderItsName() {
 void ServerApiTest::laterServices_answer501_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
-    QTest::newRow("search") << QByteArray("GET") << "/api/search?q=casa&course=pt";
-    QTest::newRow("examples") << QByteArray("GET") << "/api/examples?q=casa&pair=pt-en&limit=3";
-    QTest::newRow("conjugate") << QByteArray("GET") << "/api/conjugate?v=falar";
     QTest::newRow("translate") << QByteArray("POST") << "/api/translate";
     QTest::newRow("vision") << QByteArray("POST") << "/api/vision";
     QTest::newRow("read") << QByteArray("POST") << "/api/read";
@@ -430,9 +427,6 @@ void ServerApiTest::laterServices_answer501() {
                         : m_http->post(path, "{}", token);
     QCOMPARE(reply.status, 501);
     QVERIFY(reply.error().contains("not available"));
-    const Reply packs = m_http->get("/packs-v1/index.json");
-    QCOMPARE(packs.status, 404);
-    QVERIFY(!packs.error().isEmpty());
 }
 
 void ServerApiTest::website_pages() {

@@ -6,6 +6,9 @@
 #ifndef TOVIRA_DEFAULT_CONTENT_DIR
 #error "TOVIRA_DEFAULT_CONTENT_DIR must name the content folder"
 #endif
+#ifndef TOVIRA_DEFAULT_PACKS_DIR
+#error "TOVIRA_DEFAULT_PACKS_DIR must name the folder the data build writes"
+#endif
 
 namespace {
 
@@ -29,12 +32,13 @@ std::optional<long long> wholeNumber(std::string_view text, long long min, long 
 } // namespace
 
 std::string usage() {
-    return "usage: tovira-server [--port N] [--data DIR] [--content DIR] [--now TIME]\n"
+    return "usage: tovira-server [--port N] [--data DIR] [--content DIR] [--packs DIR] [--now TIME]\n"
            "       tovira-server link [--data DIR] [--account ID]\n"
            "\n"
            "  --port N       port on 127.0.0.1 (default 8765; 0 picks a free one and prints it)\n"
            "  --data DIR     data folder: database and audio cache (default $XDG_DATA_HOME/tovira-server)\n"
            "  --content DIR  course content folder (default: the source tree's server/content)\n"
+           "  --packs DIR    language data: the offline packs and the verb table (default: the build's)\n"
            "  --now TIME     pin the clock, e.g. 2025-03-17T10:00:00Z (for tests)\n"
            "  link           print a new pairing code for an account, as the bot answers /link\n"
            "  --account ID   the account to pair (needed when there are several)\n";
@@ -44,6 +48,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
     CommandLine line;
     line.dataDir = defaultDataDir();
     line.contentDir = TOVIRA_DEFAULT_CONTENT_DIR;
+    line.packsDir = TOVIRA_DEFAULT_PACKS_DIR;
     int i = 1;
     if (argc > 1 && std::string_view(argv[1]) == "link") {
         line.action = CommandLine::Action::Link;
@@ -72,6 +77,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             line.port = static_cast<int>(*port);
         } else if (arg == "--content" && serving) {
             line.contentDir = value;
+        } else if (arg == "--packs" && serving) {
+            line.packsDir = value;
         } else if (arg == "--now" && serving) {
             line.now = parseInstant(std::string(value));
             if (!line.now) {

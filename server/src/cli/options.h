@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-// The command line: `tovira-server [--port N] [--data DIR] [--content DIR] [--now TIME]`, or
+// The command line: `tovira-server [--port N] [--data DIR] [--content DIR] [--packs DIR] [--now TIME]`, or
 // `tovira-server link [--data DIR] [--account ID]`.
 struct CommandLine {
     enum class Action { Serve, Link, Help };
@@ -15,6 +15,7 @@ struct CommandLine {
     int port = 8765;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
+    std::filesystem::path packsDir;
     std::optional<Seconds> now;
     std::optional<AccountId> account;
 };

@@ -2,6 +2,7 @@
 
 #include "content/catalogue.h"
 #include "http/http_server.h"
+#include "language/language_data.h"
 #include "review/review_service.h"
 #include "speech/card_audio.h"
 #include "speech/synthesizer.h"
@@ -68,13 +69,17 @@ int runServe(const CommandLine& line) {
     const Catalogue catalogue(line.contentDir, warnings);
     for (const auto& warning : warnings)
         std::cerr << "tovira-server: content: " << warning << "\n";
+    warnings.clear();
+    const LanguageData language(line.packsDir, warnings);
+    for (const auto& warning : warnings)
+        std::cerr << "tovira-server: language data: " << warning << "\n";
 
     const Clock clock(line.now);
     Synthesizer synthesizer;
     CardAudio audio(line.dataDir / "audio", synthesizer);
     ReviewService review(catalogue, database, clock);
     StatsService stats(catalogue, database, clock);
-    AppContext app{catalogue, database, clock, review, stats, synthesizer, audio};
+    AppContext app{catalogue, database, clock, review, stats, synthesizer, audio, language};
 
     HttpServer server(app);
     const auto bound = server.bind(line.port);

@@ -16,3 +16,9 @@
 
 // 32-bit FNV-1a in eight hex digits: a stable, short fingerprint (not for secrets).
 [[nodiscard]] std::string fingerprint(std::string_view text);
+
+// Decodes one code point at `pos`, advancing it; an invalid byte comes back as U+FFFD.
+char32_t nextCodePoint(std::string_view text, size_t& pos);
+void appendUtf8(std::string& out, char32_t cp);
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+[[nodiscard]] bool isValidUtf8(std::string_view text);

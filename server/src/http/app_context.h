@@ -2,6 +2,7 @@
 
 #include "content/catalogue.h"
 #include "core/clock.h"
+#include "language/language_data.h"
 #include "review/review_service.h"
 #include "speech/card_audio.h"
 #include "speech/synthesizer.h"
@@ -17,4 +18,5 @@ struct AppContext {
     StatsService& stats;
     Synthesizer& synthesizer;
     CardAudio& audio;
+    const LanguageData& language;
 };

@@ -11,8 +11,6 @@ constexpr const char* kNotYet = "This service is not available on this server ye
 // honestly instead of inventing an answer; the coach still checks the token first, like every
 // endpoint that needs one.
 void addUnavailableRoutes(httplib::Server& server, AppContext& app) {
-    for (const char* path : {"/api/search", "/api/examples", "/api/conjugate"})
-        server.Get(path, [](const auto&, auto& res) { sendError(res, 501, kNotYet); });
     for (const char* path : {"/api/translate", "/api/vision", "/api/read", "/api/transcribe"})
         server.Post(path, [](const auto&, auto& res) { sendError(res, 501, kNotYet); });
     const auto coach = [&app](const httplib::Request& req, httplib::Response& res) {
@@ -21,6 +19,4 @@ void addUnavailableRoutes(httplib::Server& server, AppContext& app) {
     };
     server.Get("/api/coach/scenarios", coach);
     server.Post("/api/coach", coach);
-    server.Get(R"(/packs-v1/.*)",
-               [](const auto&, auto& res) { sendError(res, 404, "No offline packs on this server yet"); });
 }
