@@ -18,26 +18,28 @@ using Clock = std::chrono::steady_clock;
 
 struct Figures {
     double p50, p99, max;
+    std::string slowest;
 };
 
 template <typename Work> Figures timeEach(const std::vector<std::string>& inputs, Work work) {
-    std::vector<double> ms;
+    std::vector<std::pair<double, const std::string*>> ms;
     ms.reserve(inputs.size());
     size_t sink = 0;
     for (const auto& input : inputs) {
         const auto start = Clock::now();
         sink += work(input);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        ms.emplace_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count(), &input);
     }
     std::sort(ms.begin(), ms.end());
     if (sink == 0)
         std::fprintf(stderr, "server_lang: every answer was empty\n");
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
+    return {ms[ms.size() / 2].first, ms[std::min(ms.size() - 1, ms.size() * 99 / 100)].first, ms.back().first,
+            *ms.back().second};
 }
 
 void print(const char* what, size_t count, const Figures& f) {
-    std::printf("%-24s %6zu calls  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", what, count, f.p50, f.p99,
-                f.max);
+    std::printf("%-24s %6zu calls  p50 %.3f ms  p99 %.3f ms  max %.3f ms (slowest: %s)\n", what, count, f.p50,
+                f.p99, f.max, f.slowest.c_str());
 }
 
 } // namespace

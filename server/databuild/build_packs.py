@@ -112,7 +112,7 @@ def build_pt(cards, por_eng, eng_por, mueller):
     for headword, (pos, senses) in por_eng.items():
         glosses.setdefault(headword, [pos, []])[1].extend(first_items(senses))
     for english, (pos, senses) in eng_por.items():
-        for sense in senses[:2]:
+        for sense in senses:
             for portuguese in sense:
                 entry = glosses.setdefault(portuguese, [pos, []])
                 if entry[0] is None:
