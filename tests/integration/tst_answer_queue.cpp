@@ -1,5 +1,6 @@
 #include "data/api/api_client.h"
 #include "data/api/api_exception.h"
+#include "data/ordered_json.h"
 #include "data/store/answer_queue.h"
 #include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
@@ -13,10 +14,13 @@
 #include "test_env.h"
 
 #include <QCoroTask>
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 using namespace tovira;
 using tovira::test::ScriptedServer;
@@ -37,8 +41,12 @@ QJsonArray queueFile(const QString& dir) {
     return QJsonDocument::fromJson(test::readFile(dir + "/tv_queue.json")).array();
 }
 
-QByteArray answerBody(const ScriptedServer::Request& request) {
-    return request.body;
+QJsonObject sentJson(const ScriptedServer::Request& request) {
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+QCoro::Task<> storeToken(QString token) {
+    co_await setDeviceToken(token);
 }
 
 } // namespace
@@ -47,19 +55,35 @@ class TestAnswerQueue : public QObject {
     Q_OBJECT
     QString m_dir;
 
+    // A queue file as an earlier run left it; each id may carry ":<token>" for the token it was
+    // made under.
     void queueAnswers(const QStringList& ids) {
         QJsonArray queue;
-        for (const QString& id : ids)
-            queue.append(QJsonObject{
-                {"card_id", id}, {"grade", 3}, {"exercise", "app"}, {"at", "2026-03-01T10:00:00.000"}});
+        for (const QString& entry : ids) {
+            const QString id = entry.section(':', 0, 0);
+            QJsonObject answer{
+                {"card_id", id}, {"grade", 3}, {"exercise", "app"}, {"at", "2026-03-01T10:00:00.000"}};
+            answer.insert("answer_id", "id-" + id);
+            if (entry.contains(':'))
+                answer.insert("token_fp", tokenFingerprint(entry.section(':', 1)));
+            queue.append(answer);
+        }
         test::writeFile(m_dir + "/tv_queue.json", QJsonDocument(queue).toJson());
         resetAnswerQueueForTests();
+    }
+
+    QStringList queuedIds() const {
+        QStringList ids;
+        for (const QJsonValue& answer : queueFile(m_dir))
+            ids.append(answer.toObject().value("card_id").toString());
+        return ids;
     }
 
     static QStringList sentIds(const ScriptedServer& server) {
         QStringList ids;
         for (const auto& request : server.requests())
-            ids.append(QJsonDocument::fromJson(request.body).object().value("card_id").toString());
+            if (request.method == "POST")
+                ids.append(sentJson(request).value("card_id").toString());
         return ids;
     }
 
@@ -125,23 +149,151 @@ private Q_SLOTS:
         api::ApiClient::instance().setBaseUrl(server.url());
         QCOMPARE(QCoro::waitFor(submit("c", 4, "app_listen")), 1);
         QCOMPARE(sentIds(server), QStringList({"a", "b", "c"}));
-        const QJsonObject last = QJsonDocument::fromJson(answerBody(server.requests().last())).object();
+        QCOMPARE(sentJson(server.requests().first()).value("answer_id").toString(), "id-a");
+        QJsonObject last = sentJson(server.requests().last());
+        QVERIFY(!QUuid::fromString(last.take("answer_id").toString()).isNull());
         QCOMPARE(last, QJsonObject({{"card_id", "c"}, {"grade", 4}, {"exercise", "app_listen"}}));
         QVERIFY(pendingAnswers()->isEmpty());
     }
 
-    void aRefusedAnswerStopsTheFlush() {
+    // The server answers the queue's second answer, b, with a status; a, c and the rest with 200.
+    void whatTheServerSaysOfOneAnswer_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<bool>("refused");
+        const QByteArray redirect = "Location: /api/elsewhere\r\nContent-Length: 0\r\n\r\n";
+        for (int status : {301, 302, 303, 307})
+            QTest::addRow("%d redirect", status)
+                << "HTTP/1.1 " + QByteArray::number(status) + " Moved\r\n" + redirect << 1
+                << QStringList{"b", "c"} << false;
+        for (int status : {408, 429, 500, 503})
+            QTest::addRow("%d stays queued", status) << ScriptedServer::answer(status, R"({"error":"later"})")
+                                                     << 1 << QStringList{"b", "c"} << false;
+        QTest::newRow("no answer") << QByteArray("HTTP/1.1 200 OK\r\nContent-Le") << 1
+                                   << QStringList{"b", "c"} << false;
+        for (int status : {400, 404, 409, 410, 422})
+            QTest::addRow("%d is refused", status)
+                << ScriptedServer::answer(status, R"({"error":"No such card"})") << 2 << QStringList{}
+                << true;
+    }
+
+    void whatTheServerSaysOfOneAnswer() {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, sent);
+        QFETCH(QStringList, left);
+        QFETCH(bool, refused);
         queueAnswers({"a", "b", "c"});
-        ScriptedServer server([](const ScriptedServer::Request& request) {
-            const bool refuse = request.body.contains("\"b\"");
-            return ScriptedServer::Reply{ScriptedServer::answer(refuse ? 500 : 200, "{}")};
+        bool accept = false;
+        ScriptedServer server([&](const ScriptedServer::Request& request) {
+            if (!accept && request.method == "POST" && sentJson(request).value("card_id") == "b")
+                return ScriptedServer::Reply{reply, 0, !reply.contains("\r\n\r\n")};
+            return ScriptedServer::Reply{ScriptedServer::answer(200, "{}")};
         });
         api::ApiClient::instance().setBaseUrl(server.url());
-        QCOMPARE(QCoro::waitFor(flushQueue()), 1);
-        QCOMPARE(sentIds(server), QStringList({"a", "b"}));
-        QCOMPARE(pendingAnswers()->size(), 2);
-        QCOMPARE(pendingAnswers()->first().cardId, "b");
-        QCOMPARE(queueFile(m_dir).size(), 2);
+        QSignalSpy refusals(&refusalNotifier(), &RefusalNotifier::refused);
+
+        QCOMPARE(QCoro::waitFor(flushQueue()), sent);
+        // The network layer may send a request again when the connection closes before any answer.
+        QStringList ids = sentIds(server);
+        ids.removeDuplicates();
+        QCOMPARE(ids, (refused ? QStringList{"a", "b", "c"} : QStringList{"a", "b"}));
+        QCOMPARE(server.requests().size(), sentIds(server).size()); // a redirect is never followed
+        QCOMPARE(queuedIds(), left);
+        QVERIFY(!QFile::exists(m_dir + "/tv_queue_sent.json"));
+
+        const QJsonArray kept = QJsonDocument::fromJson(test::readFile(m_dir + "/tv_refused.json")).array();
+        QCOMPARE(kept.size(), refused ? 1 : 0);
+        QCOMPARE(refusals.size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(refusals.first().first().toInt(), 1);
+            const QJsonObject answer = kept.first().toObject();
+            QCOMPARE(answer.value("card_id").toString(), "b");
+            QCOMPARE(answer.value("answer_id").toString(), "id-b");
+            QCOMPARE(answer.value("error").toString(), "No such card");
+            QVERIFY(parseDueTime(answer.value("refused_at").toString()));
+            // Never sent again.
+            queueAnswers({"d"});
+            QCOMPARE(QCoro::waitFor(flushQueue()), 1);
+            QCOMPARE(sentIds(server).last(), "d");
+            QCOMPARE(refusals.size(), 1);
+        } else {
+            // Retried with the same id, so a server that had recorded it can tell the repeat.
+            accept = true;
+            QCOMPARE(QCoro::waitFor(flushQueue()), 2);
+            QCOMPARE(sentIds(server).last(), "c");
+            QVERIFY(sentIds(server).count("b") >= 2);
+            for (const auto& request : server.requests())
+                if (sentJson(request).value("card_id") == "b")
+                    QCOMPARE(sentJson(request).value("answer_id").toString(), "id-b");
+            QCOMPARE(queuedIds(), QStringList());
+        }
+    }
+
+    void answersFollowTheirToken() {
+        // Made under A, under B, and before answers recorded their token.
+        queueAnswers({"a1:token-A", "b1:token-B", "old", "a2:token-A"});
+        ScriptedServer server(
+            [](const auto&) { return ScriptedServer::Reply{ScriptedServer::answer(200, "{}")}; });
+        api::ApiClient::instance().setBaseUrl(server.url());
+
+        QCoro::waitFor(storeToken("token-B"));
+        QCOMPARE(QCoro::waitFor(flushQueue()), 2);
+        QCOMPARE(sentIds(server), QStringList({"b1", "old"}));
+        QCOMPARE(queuedIds(), QStringList({"a1", "a2"}));
+        for (const auto& request : server.requests())
+            QCOMPARE(request.headers.value("x-device-token"), "token-B");
+
+        // A new answer, sent at once, carries B's mark while it waits.
+        api::ApiClient::instance().setBaseUrl("http://127.0.0.1:9");
+        QCOMPARE(QCoro::waitFor(submit("b2", 3, "app")), -1);
+        const QJsonObject waiting = queueFile(m_dir).last().toObject();
+        QCOMPARE(waiting.value("token_fp").toString(), tokenFingerprint("token-B"));
+        QCOMPARE(tokenFingerprint("token-B"),
+                 QCryptographicHash::hash("token-B", QCryptographicHash::Sha256).toHex().left(16));
+        // The keys in their documented order, then the answer's id and its token's mark.
+        const auto written = parseOrdered(test::readFile(m_dir + "/tv_queue.json"));
+        QVERIFY(written && written->is_array());
+        QStringList keys;
+        for (const auto& [key, value] : written->back().items())
+            keys.append(QString::fromStdString(key));
+        QCOMPARE(keys, QStringList({"card_id", "grade", "exercise", "at", "answer_id", "token_fp"}));
+        QVERIFY(!test::readFile(m_dir + "/tv_queue.json").contains("token-B"));
+
+        api::ApiClient::instance().setBaseUrl(server.url());
+        QCoro::waitFor(storeToken("token-A"));
+        QCOMPARE(QCoro::waitFor(flushQueue()), 2);
+        QCOMPARE(sentIds(server), QStringList({"b1", "old", "a1", "a2"}));
+        QCOMPARE(server.requests().last().headers.value("x-device-token"), "token-A");
+        QCOMPARE(queuedIds(), QStringList({"b2"}));
+    }
+
+    // A flush killed before its end leaves the queue file as it found it and a cursor naming the
+    // last answer it was done with; the next run drops what that flush had done.
+    void aCursorLeftByAKilledFlush_data() {
+        QTest::addColumn<QByteArray>("cursor");
+        QTest::addColumn<QStringList>("left");
+        const QByteArray a = tokenFingerprint("token-A").toLatin1();
+        QTest::newRow("through the second")
+            << "{\"through\":\"id-b1\",\"token_fp\":\"" + a + "\"}" << QStringList{"c1", "c2"};
+        QTest::newRow("skipping another token's answers")
+            << "{\"through\":\"id-c2\",\"token_fp\":\"" + a + "\"}" << QStringList{"c1"};
+        QTest::newRow("an answer no longer queued")
+            << QByteArray(R"({"through":"id-gone","token_fp":"x"})") << QStringList{"a1", "b1", "c1", "c2"};
+        QTest::newRow("unreadable") << QByteArray(R"({"through":)") << QStringList{"a1", "b1", "c1", "c2"};
+    }
+
+    void aCursorLeftByAKilledFlush() {
+        QFETCH(QByteArray, cursor);
+        QFETCH(QStringList, left);
+        queueAnswers({"a1:token-A", "b1", "c1:token-C", "c2:token-A"});
+        test::writeFile(m_dir + "/tv_queue_sent.json", cursor);
+        QStringList ids;
+        for (const PendingAnswer& answer : *pendingAnswers())
+            ids.append(answer.cardId);
+        QCOMPARE(ids, left);
+        QCOMPARE(queuedIds(), left);
+        QVERIFY(!QFile::exists(m_dir + "/tv_queue_sent.json"));
     }
 
     void anUnpairedAnswerIsNeverQueued_data() {
@@ -200,8 +352,11 @@ private Q_SLOTS:
             R"([{"card_id":"a"}, 7, {"grade":2}, {"card_id":"b","grade":1.9,"exercise":null,"at":5}])");
         const AnswerQueue queue = pendingAnswers();
         QCOMPARE(queue->size(), 2);
-        QCOMPARE(queue->at(0), (PendingAnswer{"a", 3, "app", ""}));
-        QCOMPARE(queue->at(1), (PendingAnswer{"b", 1, "app", ""}));
+        // Answers written before answers had ids get theirs, and keep them in the file.
+        QVERIFY(!QUuid::fromString(queue->at(0).answerId).isNull());
+        QCOMPARE(queue->at(0), (PendingAnswer{"a", 3, "app", "", queue->at(0).answerId, ""}));
+        QCOMPARE(queue->at(1), (PendingAnswer{"b", 1, "app", "", queue->at(1).answerId, ""}));
+        QCOMPARE(queueFile(m_dir)[1].toObject().value("answer_id").toString(), queue->at(1).answerId);
     }
 };
 

@@ -9,12 +9,14 @@
 #include "real_keyring.h"
 #include "scripted_server.h"
 #include "test_env.h"
+#include "widgets/banner/banners.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 using namespace tovira;
 using tovira::test::ScriptedServer;
@@ -24,6 +26,7 @@ class TestCardPage : public QObject {
     Q_OBJECT
     QJsonObject m_next;
     int m_nextStatus = 200;
+    int m_answerStatus = 200;
     qsizetype m_firstRequest = 0; // where this test's requests start in the server's record
     std::unique_ptr<ScriptedServer> m_server;
 
@@ -65,6 +68,9 @@ private Q_SLOTS:
             if (request.target.startsWith("/api/next"))
                 return ScriptedServer::Reply{
                     ScriptedServer::answer(m_nextStatus, QJsonDocument(m_next).toJson())};
+            if (m_answerStatus != 200)
+                return ScriptedServer::Reply{
+                    ScriptedServer::answer(m_answerStatus, R"({"error":"No such card"})")};
             return ScriptedServer::Reply{ScriptedServer::answer(200, R"({"due":"2026-03-02"})")};
         });
         api::ApiClient::instance().setBaseUrl(m_server->url());
@@ -80,10 +86,28 @@ private Q_SLOTS:
         useDeck(12);
         m_next = QJsonObject{{"card", cardJson(3)}, {"isNew", false}};
         m_nextStatus = 200;
+        m_answerStatus = 200;
         m_firstRequest = m_server->requests().size();
     }
 
     void cleanupTestCase() { QCoro::waitFor(clearDeviceToken()); }
+
+    void refusedAnswersShowOneBannerPerFlush() {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        test::writeFile(dir + "/tv_queue.json",
+                        R"([{"card_id":"gone-1","grade":3,"exercise":"app","at":""},)"
+                        R"({"card_id":"gone-2","grade":1,"exercise":"app","at":""}])");
+        resetAnswerQueueForTests();
+        CardPage page;
+        waitForLoad(page);
+        QSignalSpy banners(&Banners::instance(), &Banners::shown);
+        m_answerStatus = 404;
+        QCOMPARE(QCoro::waitFor(flushQueue()), 0);
+        QCOMPARE(banners.size(), 1);
+        QCOMPARE(banners.first().first().toString(), "2 answers were refused by the server");
+        QCOMPARE(QCoro::waitFor(flushQueue()), 0); // nothing left to refuse, nothing to say
+        QCOMPARE(banners.size(), 1);
+    }
 
     void quizAnswers_data() {
         QTest::addColumn<bool>("right");
@@ -109,7 +133,9 @@ private Q_SLOTS:
         QVERIFY(page.revealed()); // at once, before the answer is recorded
         QTRY_COMPARE(recorded.count(), 1);
         QCOMPARE(answers().size(), 1);
-        QCOMPARE(answers().first(),
+        QJsonObject sent = answers().first();
+        QVERIFY(!QUuid::fromString(sent.take("answer_id").toString()).isNull());
+        QCOMPARE(sent,
                  QJsonObject(
                      {{"card_id", "c3"}, {"grade", grade}, {"exercise", cards::exerciseCode(page.kind())}}));
 

@@ -5,10 +5,34 @@
 #include "test_env.h"
 
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QDirIterator>
 #include <QTest>
 
 using namespace tovira;
+
+namespace {
+
+// The real keyring, with a read that answers only after a while (a locked or busy keyring).
+class SlowKeyring : public SecureStorage {
+public:
+    SlowKeyring(SecureStorage* keyring, QObject* parent)
+        : SecureStorage(parent)
+        , m_keyring(keyring) {}
+
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        std::optional<QString> value = co_await m_keyring->read(key);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+        co_return value;
+    }
+    QCoro::Task<> write(QString key, QString value) override { co_await m_keyring->write(key, value); }
+    QCoro::Task<> remove(QString key) override { co_await m_keyring->remove(key); }
+
+private:
+    SecureStorage* m_keyring;
+};
+
+} // namespace
 
 // Runs against the real keyring daemon that scripts/test starts on a private session bus.
 class TestDeviceToken : public QObject {
@@ -53,6 +77,37 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_dir + "/tv_deck_pt.json"));
         // Clearing twice is not an error.
         QCoro::waitFor(clearDeviceToken());
+    }
+
+    // The first read of a run is still under way when the user unpairs or pairs again: the
+    // keyring's late answer must not bring the old token back.
+    void aSlowFirstReadNeverUndoesAChange_data() {
+        QTest::addColumn<std::optional<QString>>("change");
+        QTest::newRow("unpaired") << std::optional<QString>();
+        QTest::newRow("paired again") << std::optional<QString>("new-token");
+    }
+
+    void aSlowFirstReadNeverUndoesAChange() {
+        QFETCH(std::optional<QString>, change);
+        QCoro::waitFor(clearDeviceToken());
+        QCoro::waitFor(m_keyring->write(QStringLiteral("device_token"), QStringLiteral("old-token")));
+        auto* slow = new SlowKeyring(m_keyring, this);
+        PluginRegistry::instance().registerPlugin(plugin_names::secureStorage, slow);
+
+        std::optional<std::optional<QString>> firstRead;
+        auto read = [&]() -> QCoro::Task<> { firstRead = co_await deviceToken(); };
+        [[maybe_unused]] auto reading = read();
+        QVERIFY(!firstRead);
+        if (change)
+            QCoro::waitFor(setDeviceToken(*change));
+        else
+            QCoro::waitFor(clearDeviceToken());
+        QTRY_VERIFY(firstRead);
+        QCOMPARE(*firstRead, change);
+        QCOMPARE(readToken(), change);
+
+        PluginRegistry::instance().registerPlugin(plugin_names::secureStorage, m_keyring);
+        delete slow;
     }
 
     void replacingATokenKeepsTheNewOne() {

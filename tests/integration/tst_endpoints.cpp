@@ -47,7 +47,7 @@ private Q_SLOTS:
     void requestsAsTheCatalogueWritesThem() {
         QCoro::waitFor(api::fetchDeck("pt"));
         QCOMPARE(lastRequest().target, "/api/deck?course=pt&limit=2000");
-        QVERIFY(!lastRequest().headers.contains("x-device-token"));
+        QCOMPARE(lastRequest().headers.value("x-device-token"), "device-1"); // the account's own cards
         QCoro::waitFor(api::fetchNext("en"));
         QCOMPARE(lastRequest().target, "/api/next?course=en");
         QCOMPARE(lastRequest().headers.value("x-device-token"), "device-1");
@@ -81,6 +81,10 @@ private Q_SLOTS:
 
         QCoro::waitFor(api::postAnswer("c1", 4, "app_listen"));
         QCOMPARE(sentJson(), QJsonObject({{"card_id", "c1"}, {"grade", 4}, {"exercise", "app_listen"}}));
+        QCoro::waitFor(api::postAnswer("c1", 4, "app_listen", "4f1c"));
+        QCOMPARE(sentJson(),
+                 QJsonObject(
+                     {{"card_id", "c1"}, {"grade", 4}, {"exercise", "app_listen"}, {"answer_id", "4f1c"}}));
         QCoro::waitFor(api::addMine("saudade", "longing", "pt"));
         QCOMPARE(sentJson(), QJsonObject({{"term", "saudade"}, {"trans", "longing"}, {"course", "pt"}}));
         QCoro::waitFor(api::translate("olá", std::nullopt, "en"));
@@ -119,16 +123,38 @@ private Q_SLOTS:
     }
 
     void lookupWordPutsTheConjugationIntoTheEntry() {
-        answerWith(R"({"card": {"id": "v", "entry": {"grammar": "irregular", "x": 1}},)"
-                   R"( "conj": {"presente": ["faço", "fazes", "faz", "fazemos", "fazem"]}})");
+        answerWith(R"({"card": {"id": "v", "entry": {"x": 1, "grammar": "irregular"}},)"
+                   R"( "conj": {"presente": ["faço", "fazes", "faz", "fazemos", "fazem"], "pps": ["fiz"]}})");
         const auto card = QCoro::waitFor(api::lookupWord("fazer"));
         QVERIFY(card && card->entry);
-        QCOMPARE(card->entry->conj.value("presente").size(), 5);
-        QCOMPARE(card->entry->source.value("x").toInt(), 1);
+        QCOMPARE(card->entry->conj,
+                 (api::Tenses{{"presente", {"faço", "fazes", "faz", "fazemos", "fazem"}}, {"pps", {"fiz"}}}));
+        QCOMPARE(card->entry->source,
+                 R"({"x":1,"grammar":"irregular",)"
+                 R"("conj":{"presente":["faço","fazes","faz","fazemos","fazem"],"pps":["fiz"]}})");
         answerWith(R"({"card": {"id": "v"}, "conj": {"presente": ["a"]}})");
         QVERIFY(!QCoro::waitFor(api::lookupWord("fazer"))->entry);
         answerWith(R"({"card": "v"})");
         QCOMPARE(QCoro::waitFor(api::lookupWord("fazer")), std::nullopt);
+    }
+
+    // Tenses and articles keep the order the server gave, wherever they arrive.
+    void answersKeepTheServersOrder() {
+        const QByteArray article =
+            R"({"meanings":[{"trans":"to go"}],"conj":{"presente":["vou"],"pps":["fui"],)"
+            R"("imperfeito":["ia"]},"extra":{"z":1,"a":2}})";
+        const api::Tenses tenses{{"presente", {"vou"}}, {"pps", {"fui"}}, {"imperfeito", {"ia"}}};
+        answerWith(R"({"cards": [{"id": "ir", "entry": )" + article + "}]}");
+        const QList<DeckCard> deck = QCoro::waitFor(api::fetchDeck("pt"));
+        QCOMPARE(deck.first().entry->conj, tenses);
+        QCOMPARE(deck.first().entry->source, article);
+        answerWith(R"({"card": {"id": "ir", "entry": )" + article + "}}");
+        QCOMPARE(QCoro::waitFor(api::fetchNext("pt")).card->entry->source, article);
+        answerWith(R"({"entry": )" + article + "}");
+        QCOMPARE(QCoro::waitFor(api::fetchEntry("ir", "en"))->source, article);
+        answerWith(R"({"verb": "ir", "conj": {"presente": ["vou"], "participio": "ido", "pps": ["fui"],)"
+                   R"( "imperfeito": ["ia"]}})");
+        QCOMPARE(QCoro::waitFor(api::fetchConjugation("ir"))->tenses, tenses);
     }
 
     void shortSearchesSendNothing() {
@@ -157,6 +183,8 @@ private Q_SLOTS:
         answerWith(R"({"text": "a"})");
         QCoro::waitFor(api::analyseText("Bom dia"));
         QCOMPARE(lastRequest().target, "/api/read");
+        QVERIFY(!lastRequest().headers.contains("x-device-token"));
+        QCoro::waitFor(api::fetchDeck("pt"));
         QVERIFY(!lastRequest().headers.contains("x-device-token"));
         QCoro::waitFor(setDeviceToken(QStringLiteral("device-1")));
         QCoro::waitFor(api::analyseText("Bom dia"));

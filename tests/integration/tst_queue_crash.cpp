@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,7 +17,8 @@ using namespace tovira;
 using tovira::test::ScriptedServer;
 
 // Kills a flushing app at random moments, round after round, and checks that no answer is ever
-// lost, none reaches the server twice except the one in flight at a kill, and the queue file
+// lost, none is sent twice except the one in flight at a kill, the server (which records each
+// answer id once, as the reference server does) never counts one twice, and the queue file
 // always parses.
 class TestQueueCrash : public QObject {
     Q_OBJECT
@@ -59,7 +61,11 @@ private Q_SLOTS:
             for (int i = 0; i < 4; ++i) {
                 const QString id = QStringLiteral("r%1-%2").arg(rounds).arg(i);
                 queued.append(id);
-                queue.append(QJsonObject{{"card_id", id}, {"grade", 3}, {"exercise", "app"}, {"at", ""}});
+                queue.append(QJsonObject{{"card_id", id},
+                                         {"grade", 3},
+                                         {"exercise", "app"},
+                                         {"at", ""},
+                                         {"answer_id", "answer-" + id}});
             }
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QJsonDocument(queue).toJson());
@@ -88,24 +94,37 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).array().size(), 0);
 
         QHash<QString, int> received;
+        QHash<QString, int> reviews; // what the server recorded: each answer id once
+        QSet<QString> answerIds;
         QStringList order;
         for (const auto& request : server.requests()) {
-            const QString id = QJsonDocument::fromJson(request.body).object().value("card_id").toString();
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            const QString id = body.value("card_id").toString();
             if (!received.contains(id))
                 order.append(id);
             ++received[id];
+            const QString answerId = body.value("answer_id").toString();
+            QVERIFY2(!answerId.isEmpty(), qPrintable("sent without its id: " + id));
+            if (!answerIds.contains(answerId)) {
+                answerIds.insert(answerId);
+                ++reviews[id];
+            }
         }
+        int resent = 0;
         int duplicates = 0;
         for (const QString& id : queued) {
             QVERIFY2(received.value(id) >= 1, qPrintable("lost: " + id));
-            duplicates += received.value(id) - 1;
+            resent += received.value(id) - 1;
+            duplicates += reviews.value(id) - 1;
         }
         // Each kill can repeat at most the one answer it caught in flight (the same answer may be
-        // caught by several kills in a row).
-        QVERIFY(duplicates <= kills);
+        // caught by several kills in a row); the repeat carries the same id, so the server counts
+        // every answer once.
+        QVERIFY(resent <= kills);
+        QCOMPARE(duplicates, 0);
         QCOMPARE(order, queued); // first arrivals keep the order the answers were given
-        qInfo("rounds %d, kills %d, answers %lld, requests %lld, duplicates %d", rounds, kills,
-              qsizetype(queued.size()), qsizetype(server.requests().size()), duplicates);
+        qInfo("rounds %d, kills %d, answers %lld, requests %lld, sent again %d, duplicate reviews %d", rounds,
+              kills, qsizetype(queued.size()), qsizetype(server.requests().size()), resent, duplicates);
         QCoro::waitFor(clearDeviceToken());
     }
 };

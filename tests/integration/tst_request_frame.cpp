@@ -8,6 +8,7 @@
 #include "test_env.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,16 @@ QCoro::Task<Outcome> send(api::ApiClient& client, QString method, QString path, 
         outcome.message = e.message();
     }
     co_return outcome;
+}
+
+// A small JSON object compressed with gzip: {"a":"bom dia, bom dia, bom dia","b":[1,2,3]}.
+const QByteArray kGzipped = QByteArray::fromHex(
+    "1f8b0800000000000203ab564a54b2524acacf5548c94cd451406728e928252959451bea18e918c7d602003ea7f8412d000000");
+
+QByteArray gzipAnswer(const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+           "Content-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 } // namespace
@@ -97,6 +108,22 @@ private Q_SLOTS:
             << true << 0 << 0 << "No connection" << QByteArray();
         QTest::newRow("not HTTP at all")
             << QByteArray("hello\r\n\r\n") << true << 0 << 0 << "No connection" << QByteArray();
+        QTest::newRow("gzip body") << gzipAnswer(kGzipped) << false << 0 << -1 << ""
+                                   << QByteArray(R"({"a":"bom dia, bom dia, bom dia","b":[1,2,3]})");
+        QTest::newRow("cut gzip body")
+            << gzipAnswer(kGzipped.left(30)) << false << 0 << 0 << "No connection" << QByteArray();
+        QTest::newRow("broken gzip body")
+            << gzipAnswer(QByteArray(40, 'x')) << false << 0 << 0 << "No connection" << QByteArray();
+        // A redirect is not followed: the POST of an answer would come back as a GET without its body.
+        for (int status : {301, 302, 303, 307, 308})
+            QTest::addRow("%d is an error", status)
+                << "HTTP/1.1 " + QByteArray::number(status) +
+                       " Moved\r\nLocation: /api/elsewhere\r\nContent-Type: application/json\r\n"
+                       "Content-Length: 17\r\n\r\n{\"error\":\"moved\"}"
+                << false << 0 << status << "HTTP " + QString::number(status) << QByteArray();
+        const QByteArray huge = "{\"a\":\"" + QByteArray(40 * 1024 * 1024, 'x') + "\"}";
+        QTest::newRow("40 MB body") << ScriptedServer::answer(200, huge) << false << 0 << 0 << "No connection"
+                                    << QByteArray();
     }
 
     void answers() {
@@ -110,11 +137,36 @@ private Q_SLOTS:
             return ScriptedServer::Reply{reply, delayMs, cut};
         });
         api::ApiClient client = clientFor(server);
+        for (const QString method : {"GET", "POST"}) {
+            const Outcome outcome = QCoro::waitFor(send(client, method, "/api/x", false));
+            QCOMPARE(outcome.status, status);
+            QCOMPARE(outcome.message, message);
+            if (status == -1)
+                QCOMPARE(*outcome.answer, QJsonDocument::fromJson(object).object());
+        }
+        // The network layer may send a request again when the connection closes before any
+        // answer; it never follows a redirect.
+        for (const auto& request : server.requests())
+            QCOMPARE(request.target, "/api/x");
+    }
+
+    void theLimitKeepsItsTime() {
+        ScriptedServer server([](const auto&) {
+            return ScriptedServer::Reply{ScriptedServer::answer(200, "{}"), 3000};
+        });
+        const api::ApiClient::Limits limits{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000),
+                                            std::chrono::milliseconds(1000)};
+        api::ApiClient client(server.url(), limits);
+        QElapsedTimer clock;
+        clock.start();
         const Outcome outcome = QCoro::waitFor(send(client, "GET", "/api/x", false));
-        QCOMPARE(outcome.status, status);
-        QCOMPARE(outcome.message, message);
-        if (status == -1)
-            QCOMPARE(*outcome.answer, QJsonDocument::fromJson(object).object());
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(elapsed >= 950 && elapsed <= 1100, qPrintable(QString::number(elapsed)));
+        clock.restart();
+        QVERIFY(!QCoro::waitFor(client.checkToken("code")));
+        QVERIFY2(clock.elapsed() >= 950 && clock.elapsed() <= 1100,
+                 qPrintable(QString::number(clock.elapsed())));
     }
 
     void noServerMeansNoConnection() {
@@ -170,6 +222,8 @@ private Q_SLOTS:
         QTest::newRow("401") << ScriptedServer::answer(401, R"({"error":"unknown"})") << 0 << false;
         QTest::newRow("204") << ScriptedServer::answer(204, "") << 0 << false;
         QTest::newRow("too late") << ScriptedServer::answer(200, "{}") << 2000 << false;
+        QTest::newRow("302 to a 200 page")
+            << QByteArray("HTTP/1.1 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n") << 0 << false;
     }
 
     void checkToken() {
@@ -177,9 +231,15 @@ private Q_SLOTS:
         QFETCH(int, delayMs);
         QFETCH(bool, known);
         storeToken(QString("stored-token"));
-        ScriptedServer server([&](const auto&) { return ScriptedServer::Reply{reply, delayMs}; });
+        ScriptedServer server([&](const ScriptedServer::Request& request) {
+            if (request.target == "/ok")
+                return ScriptedServer::Reply{ScriptedServer::answer(200, "{}")};
+            return ScriptedServer::Reply{reply, delayMs};
+        });
         api::ApiClient client = clientFor(server);
         QCOMPARE(QCoro::waitFor(client.checkToken("code-1")), known);
+        QTest::qWait(50);
+        QCOMPARE(server.requests().size(), 1);
         const auto& request = server.requests().first();
         QCOMPARE(request.target, "/api/progress");
         QCOMPARE(request.headers.value("x-device-token"), "code-1");

@@ -1,4 +1,5 @@
 #include "buildconfig.h"
+#include "data/ordered_json.h"
 #include "data/store/deck_card.h"
 
 #include <QJsonArray>
@@ -11,6 +12,11 @@ namespace {
 QJsonObject parse(const char* json) {
     return QJsonDocument::fromJson(json).object();
 }
+
+// JSON text in one canonical spelling that keeps the order of the keys.
+QByteArray canonical(const QByteArray& json) {
+    return orderedText(parseOrdered(json).value());
+}
 } // namespace
 
 class TestDeckCard : public QObject {
@@ -19,7 +25,7 @@ class TestDeckCard : public QObject {
 private Q_SLOTS:
     void readingRules_data() {
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<QByteArray>("expected"); // the card written back, compared as JSON
+        QTest::addColumn<QByteArray>("expected"); // the card written back, keys in this order
         QTest::newRow("minimal")
             << QByteArray(R"({"id":"c1"})")
             << QByteArray(R"({"id":"c1","course":"pt","term":"","trans":"","trans_ru":null,"trans_pt":null,)"
@@ -41,7 +47,12 @@ private Q_SLOTS:
                    R"({"id":"c3","course":"en","term":"","trans":"","trans_ru":null,"trans_pt":null,)"
                    R"("pos":null,"gender":null,"note":null,"ex_t":null,"ex_trans":null,"audio":null,)"
                    R"("unit":null,"freq":0,"tags":"[\u0022frase\u0022]",)"
-                   R"("entry":"{\u0022extra\u0022:{\u0022k\u0022:1},\u0022meanings\u0022:[{\u0022trans\u0022:\u0022x\u0022}]}"})");
+                   R"("entry":"{\u0022meanings\u0022:[{\u0022trans\u0022:\u0022x\u0022}],\u0022extra\u0022:{\u0022k\u0022:1}}"})");
+        QTest::newRow("a course that is not a course code counts as missing")
+            << QByteArray(R"({"id":"c5","course":"pt&limit=1"})")
+            << QByteArray(R"({"id":"c5","course":"pt","term":"","trans":"","trans_ru":null,"trans_pt":null,)"
+                          R"("pos":null,"gender":null,"note":null,"ex_t":null,"ex_trans":null,"audio":null,)"
+                          R"("unit":null,"freq":0,"tags":"[]","entry":null})");
         QTest::newRow("unusable tags and an empty entry")
             << QByteArray(R"({"id":"c4","tags":"not json","entry":{"meanings":[]},"freq":"9"})")
             << QByteArray(R"({"id":"c4","course":"pt","term":"","trans":"","trans_ru":null,"trans_pt":null,)"
@@ -54,7 +65,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         const auto card = DeckCard::fromJson(QJsonDocument::fromJson(json).object());
         QVERIFY(card);
-        QCOMPARE(card->toJson(), QJsonDocument::fromJson(expected).object());
+        QCOMPARE(card->toJson().text(), canonical(expected));
     }
 
     void aCardWithoutTextIdIsSkipped() {
@@ -70,20 +81,20 @@ private Q_SLOTS:
             R"("entry":{"meanings":[{"trans":"house","note":"home"}],"synonyms":["lar"],"future_key":[1,2]}})");
         const auto first = DeckCard::fromJson(original);
         QVERIFY(first);
-        QJsonObject written = first->toJson();
+        const QByteArray firstText = first->toJson().text();
+        QByteArray written = firstText;
         for (int round = 0; round < 5; ++round) {
             // Through the file's text form each time, as the deck file does.
-            const QJsonObject reread = QJsonDocument::fromJson(QJsonDocument(written).toJson()).object();
-            const auto card = DeckCard::fromJson(reread);
+            const auto card = DeckCard::fromJson(QJsonDocument::fromJson(written).object());
             QVERIFY(card);
-            QCOMPARE(card->toJson(), written);
-            written = card->toJson();
+            written = card->toJson().text();
+            QCOMPARE(written, firstText);
         }
-        QVERIFY(written.value("tags").isString());
-        const QJsonObject entry =
-            QJsonDocument::fromJson(written.value("entry").toString().toUtf8()).object();
+        const QJsonObject object = QJsonDocument::fromJson(written).object();
+        QVERIFY(object.value("tags").isString());
+        const QJsonObject entry = QJsonDocument::fromJson(object.value("entry").toString().toUtf8()).object();
         QCOMPARE(entry.value("future_key"), QJsonValue(QJsonArray{1, 2}));
-        QCOMPARE(DeckCard::fromJson(written)->tags, QStringList({"a2", "casa"}));
+        QCOMPARE(DeckCard::fromJson(object)->tags, QStringList({"a2", "casa"}));
     }
 
     void audioUrlFollowsTheBaseUrl() {
@@ -97,9 +108,9 @@ private Q_SLOTS:
         const auto entry = api::Entry::tryParse(parse(R"({"grammar":"g"})"));
         QVERIFY(entry);
         const DeckCard with = card->withEntry(*entry);
-        QJsonObject expected = card->toJson();
+        QJsonObject expected = QJsonDocument::fromJson(card->toJson().text()).object();
         expected.insert("entry", R"({"grammar":"g"})");
-        QCOMPARE(with.toJson(), expected);
+        QCOMPARE(QJsonDocument::fromJson(with.toJson().text()).object(), expected);
     }
 };
 

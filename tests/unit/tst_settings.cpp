@@ -2,6 +2,7 @@
 #include "test_env.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,8 +40,9 @@ private Q_SLOTS:
         QTest::newRow("notify as a number") << QByteArray(R"({"notify": 0, "quizMode": "false"})") << d;
         QTest::newRow("hour as a text") << QByteArray(R"({"startHour": "7", "intervalMin": true})") << d;
         QTest::newRow("ui as a number") << QByteArray(R"({"ui": 7})") << d;
-        QTest::newRow("course elements become texts")
-            << QByteArray(R"({"courses": ["en", 1, true]})") << d.copyWith(QStringList{"en", "1", "true"});
+        QTest::newRow("only course codes are kept")
+            << QByteArray(R"({"courses": ["en", 1, true, "pt&limit=1", "PT", "p", "ptx", "pт", "pt"]})")
+            << d.copyWith(QStringList{"en", "pt"});
         QTest::newRow("every key")
             << QByteArray(R"({"courses":["en","pt"],"notify":false,"startHour":8,"endHour":20,)"
                           R"("intervalMin":30,"quizMode":false,"ui":"ru"})")
@@ -70,15 +72,34 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(settings(), changed);
 
-        const QJsonObject written =
-            QJsonDocument::fromJson(test::readFile(m_dir + "/tv_settings.json")).object();
-        QCOMPARE(written, changed.toJson());
-        QCOMPARE(written.keys().size(), 7);
-        QVERIFY(written.value("startHour").isDouble());
-        QCOMPARE(Settings::fromJson(written), changed);
+        const QByteArray written = test::readFile(m_dir + "/tv_settings.json");
+        QCOMPARE(written, R"({"courses":["pt","en"],"notify":false,"startHour":10,"endHour":19,)"
+                          R"("intervalMin":20,"quizMode":false,"ui":"ru"})");
+        QCOMPARE(Settings::fromJson(QJsonDocument::fromJson(written).object()), changed);
 
         saveSettings(changed);
         QCOMPARE(spy.count(), 1); // no change, no announcement
+    }
+
+    void anUnreadableFileIsKeptAside() {
+        const QByteArray damaged = "{\"courses\": [\"en\"], \"notify\": fal\x01se}";
+        test::writeFile(m_dir + "/tv_settings.json.corrupt", "older damage");
+        test::writeFile(m_dir + "/tv_settings.json", damaged);
+        tovira::loadSettings();
+        QCOMPARE(settings(), Settings{});
+
+        const Settings changed = Settings{}.copyWith(QStringList{"en"});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("could not read .*tv_settings.json - kept it as"));
+        saveSettings(changed);
+        QCOMPARE(test::readFile(m_dir + "/tv_settings.json.corrupt"), damaged);
+        settingsNotifier().set(Settings{});
+        tovira::loadSettings();
+        QCOMPARE(settings(), changed);
+
+        // A file that reads well is replaced as usual, and the kept one stays.
+        saveSettings(Settings{});
+        QCOMPARE(test::readFile(m_dir + "/tv_settings.json.corrupt"), damaged);
     }
 
     void unwritableFileKeepsTheChangeForTheRun() {

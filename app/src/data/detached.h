@@ -1,20 +1,36 @@
 #pragma once
 
+#include "data/log_categories.h"
+
 #include <QCoroTask>
+#include <exception>
 #include <utility>
 
 namespace tovira {
 
-// Runs a coroutine without waiting for it. An exception nobody awaits would be lost silently
-// anyway; this drops it on purpose, so an action the user started never takes the app down and
-// the next action starts afresh. `start` is a callable that returns the task to run.
-template <typename Start> void detached(Start start) {
-    [](Start s) -> QCoro::Task<> {
+// An area's logging category, as Q_DECLARE_LOGGING_CATEGORY declares it.
+using LogArea = const QLoggingCategory& (*)();
+
+// Logs the failure under the area's category.
+void logDetachedFailure(LogArea area, std::exception_ptr failure);
+
+// Runs a coroutine without waiting for it. An exception nobody awaits would be lost silently;
+// this catches it so an action the user started never takes the app down and the next action
+// starts afresh, and logs it under the area's category so the failure leaves a trace. `start`
+// is a callable that returns the task to run.
+template <typename Start> void detached(LogArea area, Start start) {
+    [](LogArea category, Start s) -> QCoro::Task<> {
         try {
             co_await s();
         } catch (...) {
+            logDetachedFailure(category, std::current_exception());
         }
-    }(std::move(start));
+    }(area, std::move(start));
+}
+
+// The same for work without an area of its own.
+template <typename Start> void detached(Start start) {
+    detached(lcApp, std::move(start));
 }
 
 } // namespace tovira

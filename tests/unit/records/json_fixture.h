@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ordered_json.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +24,18 @@ inline QJsonValue jsonValue(const QByteArray& json) {
     if (json.isEmpty())
         return QJsonValue(QJsonValue::Undefined);
     return jsonObject("{\"v\": " + json + "}").value(QLatin1String("v"));
+}
+
+// The JSON text parsed keeping its key order, as the server client reads answers.
+inline OrderedJson ordered(const QByteArray& json) {
+    const auto value = parseOrdered(json);
+    if (!value)
+        qFatal("test data is not JSON: %s", json.constData());
+    return *value;
+}
+
+inline OrderedJson ordered(const QJsonObject& object) {
+    return ordered(QJsonDocument(object).toJson());
 }
 
 } // namespace tovira::test

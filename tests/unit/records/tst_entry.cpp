@@ -9,14 +9,6 @@ using namespace tovira::api;
 
 Q_DECLARE_METATYPE(tovira::api::Entry)
 
-namespace {
-
-QString jsonTextOf(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-} // namespace
-
 class TestEntry : public QObject {
     Q_OBJECT
 
@@ -45,85 +37,78 @@ private Q_SLOTS:
     }
 
     void reads_data() {
-        QTest::addColumn<QJsonObject>("article");
+        QTest::addColumn<QByteArray>("article");
         QTest::addColumn<Entry>("expected");
         QTest::newRow("meaning trimmed, no note")
-            << test::jsonObject(R"({"meanings": [{"trans": "  house  "}]})")
-            << Entry{.meanings = {{"house", {}}}};
+            << QByteArray(R"({"meanings": [{"trans": "  house  "}]})") << Entry{.meanings = {{"house", {}}}};
         QTest::newRow("meanings: non-objects skipped, null text empty")
-            << test::jsonObject(R"({"meanings": [7, "x", {"trans": null, "note": " informal "}]})")
+            << QByteArray(R"({"meanings": [7, "x", {"trans": null, "note": " informal "}]})")
             << Entry{.meanings = {{"", QString("informal")}}};
         QTest::newRow("synonyms from a text holding an array")
-            << QJsonObject{{"synonyms", R"(["lar", "morada"])"}} << Entry{.synonyms = {"lar", "morada"}};
+            << QJsonDocument(QJsonObject{{"synonyms", R"(["lar", "morada"])"}}).toJson()
+            << Entry{.synonyms = {"lar", "morada"}};
         QTest::newRow("synonyms as an array, numbers as text")
-            << test::jsonObject(R"({"synonyms": ["lar", 2]})") << Entry{.synonyms = {"lar", "2"}};
-        QTest::newRow("conj keeps only tenses with forms")
-            << test::jsonObject(
-                   R"({"conj": {"presente": ["falo", "falas"], "participio": "falado", "pps": []}})")
-            << Entry{.conj = {{"presente", {"falo", "falas"}}}};
+            << QByteArray(R"({"synonyms": ["lar", 2]})") << Entry{.synonyms = {"lar", "2"}};
+        QTest::newRow("conj keeps only tenses with forms, in the article's order")
+            << QByteArray(R"({"conj": {"presente": ["falo", "falas"], "participio": "falado", "pps": [],)"
+                          R"( "imperfeito": ["falava"]}})")
+            << Entry{.conj = {{"presente", {"falo", "falas"}}, {"imperfeito", {"falava"}}}};
         QTest::newRow("conj tense held as JSON text")
-            << QJsonObject{{"conj", QJsonObject{{"pps", R"(["falei"])"}}}}
+            << QJsonDocument(QJsonObject{{"conj", QJsonObject{{"pps", R"(["falei"])"}}}}).toJson()
             << Entry{.conj = {{"pps", {"falei"}}}};
         QTest::newRow("conj that is not an object, grammar as text")
-            << test::jsonObject(R"({"conj": ["falo"], "grammar": 12})") << Entry{.grammar = QString("12")};
+            << QByteArray(R"({"conj": ["falo"], "grammar": 12})") << Entry{.grammar = QString("12")};
         QTest::newRow("collocations, quotes and corpus lines")
-            << test::jsonObject(
-                   R"({"collocations": [{"t": "casa cheia"}, {"trans": "full house", "t": null}],)"
-                   R"( "lit": [{"text": " Era uma vez ", "src": 1911}, "skip"],)"
-                   R"( "corpus": [{"t": "pharmacia", "tag": "pre-reform"}, {"t": "x", "tag": "  "}]})")
+            << QByteArray(R"({"collocations": [{"t": "casa cheia"}, {"trans": "full house", "t": null}],)"
+                          R"( "lit": [{"text": " Era uma vez ", "src": 1911}, "skip"],)"
+                          R"( "corpus": [{"t": "pharmacia", "tag": "pre-reform"}, {"t": "x", "tag": "  "}]})")
             << Entry{.collocations = {{"casa cheia", ""}, {"", "full house"}},
                      .lit = {{"Era uma vez", "1911"}},
                      .corpus = {{"pharmacia", QString("pre-reform")}, {"x", {}}}};
         QTest::newRow("lists of the wrong kind read as empty")
-            << test::jsonObject(
-                   R"({"meanings": {"trans": "x"}, "lit": "[]", "corpus": 3, "grammar": " nota "})")
+            << QByteArray(R"({"meanings": {"trans": "x"}, "lit": "[]", "corpus": 3, "grammar": " nota "})")
             << Entry{.grammar = QString("nota")};
     }
 
     void reads() {
-        QFETCH(QJsonObject, article);
+        QFETCH(QByteArray, article);
         QFETCH(Entry, expected);
-        expected.source = article;
 
-        const auto fromObject = Entry::tryParse(article);
-        QVERIFY(fromObject);
-        QCOMPARE(*fromObject, expected);
-        QVERIFY(!fromObject->isEmpty());
-
-        // A card stores its entry as JSON text; the text must read the same.
-        const auto fromText = Entry::tryParse(jsonTextOf(article));
+        // A card stores its entry as JSON text, the server sends an object: both read the same.
+        const auto fromText = Entry::tryParse(QString::fromUtf8(article));
         QVERIFY(fromText);
+        expected.source = fromText->source;
         QCOMPARE(*fromText, expected);
+        QVERIFY(!fromText->isEmpty());
+        QCOMPARE(Entry::tryParse(test::ordered(article)), fromText);
     }
 
-    void sourceSurvivesRoundTrip() {
-        const QJsonObject original = test::jsonObject(
-            R"({"meanings": [{"trans": "house"}], "ipa": "ˈkazɐ", "audio_v2": {"rate": 0.65}, "grammar": null})");
-        const auto entry = Entry::tryParse(original);
+    void sourceIsWrittenBackAsItCame() {
+        // Keys in no sorted order, keys this version does not know, non-ASCII text, a null.
+        const QByteArray original =
+            R"({"meanings":[{"trans":"house"}],"ipa":"ˈkazɐ",)"
+            R"("audio_v2":{"rate":0.65,"by":"x"},"grammar":null,"conj":{"pps":["fui"]}})";
+        const auto entry = Entry::tryParse(QString::fromUtf8(original));
         QVERIFY(entry);
         QCOMPARE(entry->source, original);
-
-        const auto again = Entry::tryParse(jsonTextOf(entry->source));
+        const auto again = Entry::tryParse(QString::fromUtf8(entry->source));
         QVERIFY(again);
         QCOMPARE(*again, *entry);
-        QCOMPARE(again->source.value("ipa").toString(), "ˈkazɐ");
-        QCOMPARE(again->source.value("audio_v2").toObject().value("rate").toDouble(), 0.65);
-        QVERIFY(again->source.contains("grammar"));
+        QCOMPARE(Entry::tryParse(test::ordered(original))->source, original);
     }
 
     void replacedConjIsReadAgain() {
         // The word look-up sends a fresher conjugation beside the card: its entry is read again from
-        // the stored source with "conj" replaced.
-        const auto entry = Entry::tryParse(test::jsonObject(
-            R"({"meanings": [{"trans": "to speak"}], "conj": {"presente": ["falo"]}, "extra": 1})"));
+        // the stored source with "conj" replaced where it stood.
+        const auto entry = Entry::tryParse(QString::fromUtf8(
+            R"({"meanings":[{"trans":"to speak"}],"conj":{"presente":["falo"]},"extra":1})"));
         QVERIFY(entry);
-        QJsonObject source = entry->source;
-        source.insert("conj", test::jsonObject(R"({"pps": ["falei", "falaste"]})"));
-        const auto updated = Entry::tryParse(source);
+        const auto updated = entry->withConj(R"({"pps":["falei","falaste"],"imperfeito":["falava"]})");
         QVERIFY(updated);
-        QCOMPARE(updated->conj, (QMap<QString, QStringList>{{"pps", {"falei", "falaste"}}}));
+        QCOMPARE(updated->conj, (Tenses{{"pps", {"falei", "falaste"}}, {"imperfeito", {"falava"}}}));
         QCOMPARE(updated->meanings, entry->meanings);
-        QCOMPARE(updated->source.value("extra").toInt(), 1);
+        QCOMPARE(updated->source, R"({"meanings":[{"trans":"to speak"}],)"
+                                  R"("conj":{"pps":["falei","falaste"],"imperfeito":["falava"]},"extra":1})");
     }
 
     void isEmpty_data() {

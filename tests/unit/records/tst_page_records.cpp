@@ -21,7 +21,7 @@ const QHash<QString, Reader>& readers() {
     static const QHash<QString, Reader> table{
         {"verbs", [](const QJsonObject& o) { (void)VerbRef::listFromJson(o.value("v")); }},
         {"forms", [](const QJsonObject& o) { (void)FormHit::listFromJson(o.value("v")); }},
-        {"conjugation", [](const QJsonObject& o) { (void)Conjugation::tryParse(o, "falar"); }},
+        {"conjugation", [](const QJsonObject& o) { (void)Conjugation::tryParse(test::ordered(o), "falar"); }},
         {"translation", [](const QJsonObject& o) { (void)Translation::fromJson(o); }},
         {"past", [](const QJsonObject& o) { (void)PastTranslation::fromJson(o); }},
         {"read", [](const QJsonObject& o) { (void)ReadResult::fromJson(o); }},
@@ -75,22 +75,24 @@ private Q_SLOTS:
     }
 
     void conjugation() {
+        // The tenses keep the answer's order, which is not the alphabet's.
         const auto conj = Conjugation::tryParse(
-            test::jsonObject(R"({"verb": "falar", "gloss": "to speak", "conj": {)"
-                             R"("presente": ["falo", null, "fala", 4], "participio": "falado",)"
-                             R"( "gerundio": "falando", "pps": [], "note": {"a": 1}}})"),
+            test::ordered(
+                R"({"verb": "falar", "gloss": "to speak", "conj": {)"
+                R"("presente": ["falo", null, "fala", 4], "participio": "falado",)"
+                R"( "gerundio": "falando", "pps": [], "note": {"a": 1}, "imperfeito": ["falava"]}})"),
             " falar ");
         QVERIFY(conj);
         QCOMPARE(conj->verb, "falar");
         QCOMPARE(conj->gloss, "to speak");
         QCOMPARE(conj->tenses,
-                 (QMap<QString, QStringList>{{"presente", {"falo", "", "fala", "4"}}, {"pps", {}}}));
+                 (Tenses{{"presente", {"falo", "", "fala", "4"}}, {"pps", {}}, {"imperfeito", {"falava"}}}));
         QCOMPARE(conj->participio, "falado");
         QCOMPARE(conj->gerundio, "falando");
     }
 
     void conjugationDefaults() {
-        const auto conj = Conjugation::tryParse(test::jsonObject(R"({"verb": null, "conj": {}})"), " Falar ");
+        const auto conj = Conjugation::tryParse(test::ordered(R"({"verb": null, "conj": {}})"), " Falar ");
         QVERIFY(conj);
         QCOMPARE(*conj, (Conjugation{" Falar ", "", {}, "", ""}));
     }
@@ -105,7 +107,7 @@ private Q_SLOTS:
 
     void noConjugation() {
         QFETCH(QJsonObject, answer);
-        QVERIFY(!Conjugation::tryParse(answer, "xyz"));
+        QVERIFY(!Conjugation::tryParse(test::ordered(answer), "xyz"));
     }
 
     void translation() {
@@ -136,10 +138,9 @@ private Q_SLOTS:
 
     void pastTranslation() {
         const PastTranslation past{"bom dia", "good morning", "pt->en"};
-        const QJsonObject json = past.toJson();
-        QCOMPARE(json.keys(), (QStringList{"dir", "src", "tr"}));
-        QCOMPARE(json.value("src").toString(), "bom dia");
-        QCOMPARE(PastTranslation::fromJson(json), past);
+        const QByteArray text = past.toJson().text();
+        QCOMPARE(text, R"({"src":"bom dia","tr":"good morning","dir":"pt->en"})");
+        QCOMPARE(PastTranslation::fromJson(test::jsonObject(text)), past);
         QCOMPARE(PastTranslation::fromJson(test::jsonObject(R"({"src": "olá", "dir": null})")),
                  (PastTranslation{"olá", "", ""}));
     }

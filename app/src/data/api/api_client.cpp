@@ -2,12 +2,14 @@
 
 #include "buildconfig.h"
 #include "data/store/device_token.h"
+#include "gzip_body.h"
 
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QStringDecoder>
+#include <QPointer>
+#include <QTimer>
 #include <memory>
 
 namespace tovira::api {
@@ -18,26 +20,36 @@ struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-// Errors below the HTTP layer (the connection, a proxy, a cut transfer): no usable answer.
-bool isTransportError(QNetworkReply::NetworkError error) {
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+// Errors below the HTTP layer (the connection, a proxy, a cut transfer): no usable answer. The
+// others stand for HTTP statuses, which the caller reads itself.
+bool isReceiveFailure(QNetworkReply::NetworkError error) {
+    return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+// The body as sent, decompressed here rather than by the network layer, which takes a gzip
+// stream cut short for a whole one. None when it cannot be decoded.
+std::optional<QByteArray> decoded(const QNetworkReply& reply, const QByteArray& body) {
+    const QByteArray encoding = reply.rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
+    if (encoding.isEmpty() || encoding == "identity")
+        return body;
+    if (encoding == "gzip" || encoding == "x-gzip")
+        return gunzip(body, ApiClient::kMaxBody);
+    return std::nullopt;
 }
 
 // The body of an answer as a JSON object: anything else (empty, invalid UTF-8 or JSON, an
 // array or a plain value) is an empty object.
 QJsonObject decodeAnswer(const QByteArray& body) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(body);
-    if (utf8.hasError())
-        return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
     return doc.isObject() ? doc.object() : QJsonObject();
 }
 
-// The error for a non-200 answer: the body's "error" text, or "HTTP <status>".
-ApiException errorFor(int status, const QJsonObject& answer) {
-    const QJsonValue error = answer.value(QLatin1String("error"));
-    if (error.isString())
+// The error for a non-200 answer: the body's "error" text, or "HTTP <status>". A redirect is
+// never followed (a POST would be re-sent as a GET without its body), so it is an error too.
+ApiException errorFor(int status, const QByteArray& body) {
+    const QJsonValue error = decodeAnswer(body).value(QLatin1String("error"));
+    if (error.isString() && (status < 300 || status >= 400))
         return {status, error.toString()};
     return {status, QStringLiteral("HTTP %1").arg(status)};
 }
@@ -52,32 +64,55 @@ ApiClient& ApiClient::instance() {
 
 ApiClient::ApiClient(QString baseUrl, Limits limits)
     : m_baseUrl(std::move(baseUrl))
-    , m_limits(limits) {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+    , m_limits(limits) {}
 
 QNetworkRequest ApiClient::_request(const QString& path) const {
-    return QNetworkRequest(QUrl::fromEncoded((m_baseUrl + path).toUtf8()));
+    QNetworkRequest request(QUrl::fromEncoded((m_baseUrl + path).toUtf8()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Asked for by name, so the network layer hands the body over as it came (see decoded()).
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("gzip"));
+    return request;
 }
 
 QCoro::Task<QJsonObject> ApiClient::_send(QString method, QString path, std::optional<QJsonObject> body,
                                           bool auth) {
+    co_return co_await _send(std::move(method), std::move(path), std::move(body),
+                             auth ? Token::Required : Token::None);
+}
+
+QCoro::Task<QJsonObject> ApiClient::_send(QString method, QString path, std::optional<QJsonObject> body,
+                                          Token token) {
+    const QByteArray answer = co_await _call(std::move(method), std::move(path), std::move(body), token);
+    co_return decodeAnswer(answer);
+}
+
+QCoro::Task<OrderedJson> ApiClient::_sendOrdered(QString method, QString path, Token token) {
+    const QByteArray answer = co_await _call(std::move(method), std::move(path), std::nullopt, token);
+    std::optional<OrderedJson> value = parseOrdered(answer);
+    if (!value || !value->is_object())
+        co_return OrderedJson::object();
+    co_return std::move(*value);
+}
+
+QCoro::Task<QByteArray> ApiClient::_call(QString method, QString path, std::optional<QJsonObject> body,
+                                         Token token) {
     QNetworkRequest request = _request(path);
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (auth) {
-        const std::optional<QString> token = co_await deviceToken();
-        if (!isPaired(token))
+    if (token != Token::None) {
+        const std::optional<QString> stored = co_await deviceToken();
+        if (isPaired(stored))
+            request.setRawHeader(QByteArrayLiteral("x-device-token"), stored->toUtf8());
+        else if (token == Token::Required)
             throw ApiException::notPaired();
-        request.setRawHeader(QByteArrayLiteral("x-device-token"), token->toUtf8());
     }
     QByteArray payload;
     if (method == u"POST")
         payload = QJsonDocument(body.value_or(QJsonObject())).toJson(QJsonDocument::Compact);
-    const Answer answer = co_await _exchange(request, method.toLatin1(), payload, nullptr, m_limits.request);
+    Answer answer = co_await _exchange(request, method.toLatin1(), payload, nullptr, m_limits.request);
     if (answer.status != 200)
-        throw errorFor(answer.status, answer.object);
-    co_return answer.object;
+        throw errorFor(answer.status, answer.body);
+    co_return std::move(answer.body);
 }
 
 QCoro::Task<bool> ApiClient::checkToken(QString code) {
@@ -98,8 +133,8 @@ QCoro::Task<QJsonObject> ApiClient::upload(QString path, QHttpMultiPart* form) {
         request.setRawHeader(QByteArrayLiteral("x-device-token"), token->toUtf8());
     const Answer answer = co_await _exchange(request, "POST", {}, form, m_limits.upload);
     if (answer.status != 200)
-        throw errorFor(answer.status, answer.object);
-    co_return answer.object;
+        throw errorFor(answer.status, answer.body);
+    co_return decodeAnswer(answer.body);
 }
 
 QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QNetworkRequest request, QByteArray method,
@@ -115,16 +150,44 @@ QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QNetworkRequest request, QBy
     if (form)
         form->setParent(reply.get());
 
-    // The limit covers the whole exchange, up to the last byte of the answer.
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(limit);
-    if (!finished) {
-        reply->abort();
+    // The body is taken as it arrives, so an answer larger than the client takes is stopped
+    // there instead of being held whole first.
+    QByteArray received;
+    bool tooLarge = false;
+    QNetworkReply* raw = reply.get();
+    const QMetaObject::Connection reading =
+        QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &received, &tooLarge] {
+            received += raw->readAll();
+            if (received.size() > kMaxBody && !tooLarge) {
+                tooLarge = true;
+                raw->abort();
+            }
+        });
+
+    // The limit covers the whole exchange, up to the last byte of the answer. A coarse timer
+    // may fire up to 5% early or late; this one keeps to the millisecond.
+    bool timedOut = false;
+    QTimer limiter;
+    limiter.setTimerType(Qt::PreciseTimer);
+    limiter.setSingleShot(true);
+    QObject::connect(&limiter, &QTimer::timeout, raw, [raw, &timedOut] {
+        timedOut = true;
+        raw->abort();
+    });
+    limiter.start(limit);
+    co_await qCoro(raw).waitForFinished();
+    limiter.stop();
+    QObject::disconnect(reading);
+    if (timedOut || tooLarge)
         throw ApiException::noConnection();
-    }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportError(reply->error()) || !status.isValid())
+    received += raw->readAll();
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isReceiveFailure(raw->error()) || !status.isValid() || received.size() > kMaxBody)
         throw ApiException::noConnection();
-    co_return Answer{status.toInt(), decodeAnswer(reply->readAll())};
+    const std::optional<QByteArray> content = decoded(*raw, received);
+    if (!content)
+        throw ApiException::noConnection();
+    co_return Answer{status.toInt(), *content};
 }
 
 QString encodeComponent(const QString& value) {

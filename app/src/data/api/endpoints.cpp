@@ -21,34 +21,53 @@ QString text(const QJsonObject& o, const char* key) {
     return v.isString() ? v.toString() : QString();
 }
 
+const OrderedJson& member(const OrderedJson& object, const char* key) {
+    static const OrderedJson missing;
+    const auto found = object.find(key);
+    return found == object.end() ? missing : *found;
+}
+
+// A card of an answer. Its article goes on as JSON text, which keeps the order of its keys.
+std::optional<DeckCard> cardFrom(const OrderedJson& value) {
+    if (!value.is_object())
+        return std::nullopt;
+    QJsonObject object = toQJson(value).toObject();
+    if (const OrderedJson& entry = member(value, "entry"); entry.is_object())
+        object.insert(QStringLiteral("entry"), QString::fromUtf8(orderedText(entry)));
+    return DeckCard::fromJson(object);
+}
+
 } // namespace
 
 QCoro::Task<QList<DeckCard>> fetchDeck(QString course) {
-    const QJsonObject answer = co_await client()._send(
-        QStringLiteral("GET"), QStringLiteral("/api/deck?course=") + course + QStringLiteral("&limit=2000"));
+    // With the token the server includes the account's own cards.
+    const OrderedJson answer = co_await client()._sendOrdered(
+        QStringLiteral("GET"), QStringLiteral("/api/deck?course=") + course + QStringLiteral("&limit=2000"),
+        ApiClient::Token::WhenStored);
     QList<DeckCard> cards;
-    for (const QJsonObject& object : _list(answer.value(QLatin1String("cards"))))
-        if (auto card = DeckCard::fromJson(object))
-            cards.append(std::move(*card));
+    if (const OrderedJson& list = member(answer, "cards"); list.is_array())
+        for (const OrderedJson& element : list)
+            if (auto card = cardFrom(element))
+                cards.append(std::move(*card));
     co_return cards;
 }
 
 QCoro::Task<NextCard> fetchNext(QString course) {
-    const QJsonObject answer = co_await client()._send(
-        QStringLiteral("GET"), QStringLiteral("/api/next?course=") + course, {}, true);
+    const OrderedJson answer = co_await client()._sendOrdered(
+        QStringLiteral("GET"), QStringLiteral("/api/next?course=") + course, ApiClient::Token::Required);
     NextCard next;
-    if (const QJsonValue card = answer.value(QLatin1String("card")); card.isObject()) {
-        next.card = DeckCard::fromJson(card.toObject());
-        next.isNew = next.card && answer.value(QLatin1String("isNew")) == QJsonValue(true);
-    }
+    next.card = cardFrom(member(answer, "card"));
+    next.isNew = next.card && member(answer, "isNew") == OrderedJson(true);
     co_return next;
 }
 
-QCoro::Task<std::optional<QString>> postAnswer(QString id, int grade, QString exercise) {
+QCoro::Task<std::optional<QString>> postAnswer(QString id, int grade, QString exercise, QString answerId) {
     // Built before the co_await: GCC 12 mis-compiles an initializer list inside its operand.
-    const QJsonObject body{{QStringLiteral("card_id"), id},
-                           {QStringLiteral("grade"), grade},
-                           {QStringLiteral("exercise"), exercise}};
+    QJsonObject body{{QStringLiteral("card_id"), id},
+                     {QStringLiteral("grade"), grade},
+                     {QStringLiteral("exercise"), exercise}};
+    if (!answerId.isEmpty())
+        body.insert(QStringLiteral("answer_id"), answerId);
     const QJsonObject answer =
         co_await client()._send(QStringLiteral("POST"), QStringLiteral("/api/answer"), body, true);
     co_return _s(answer.value(QLatin1String("due")));
@@ -63,19 +82,13 @@ QCoro::Task<QString> addMine(QString term, QString trans, QString course) {
 }
 
 QCoro::Task<std::optional<DeckCard>> lookupWord(QString q) {
-    const QJsonObject answer =
-        co_await client()._send(QStringLiteral("GET"), QStringLiteral("/api/lookup?q=") + encodeComponent(q));
-    const QJsonValue cardValue = answer.value(QLatin1String("card"));
-    if (!cardValue.isObject())
-        co_return std::nullopt;
-    std::optional<DeckCard> card = DeckCard::fromJson(cardValue.toObject());
-    const QJsonValue conj = answer.value(QLatin1String("conj"));
-    if (card && card->entry && conj.isObject()) {
-        QJsonObject source = card->entry->source;
-        source.insert(QStringLiteral("conj"), conj);
-        if (std::optional<Entry> withConj = Entry::tryParse(source))
+    const OrderedJson answer = co_await client()._sendOrdered(
+        QStringLiteral("GET"), QStringLiteral("/api/lookup?q=") + encodeComponent(q));
+    std::optional<DeckCard> card = cardFrom(member(answer, "card"));
+    const OrderedJson& conj = member(answer, "conj");
+    if (card && card->entry && conj.is_object())
+        if (std::optional<Entry> withConj = card->entry->withConj(orderedText(conj)))
             co_return card->withEntry(*withConj);
-    }
     co_return card;
 }
 

@@ -25,10 +25,13 @@ struct NextCard {
     bool isNew = false;
 };
 
-// Deck and review.
+// Deck and review. The deck is asked with the token when one is stored.
 QCoro::Task<QList<DeckCard>> fetchDeck(QString course);
 QCoro::Task<NextCard> fetchNext(QString course);
-QCoro::Task<std::optional<QString>> postAnswer(QString id, int grade, QString exercise);
+// answerId names the answer once, so a server can tell a repeat from a new review; left out when
+// empty.
+QCoro::Task<std::optional<QString>> postAnswer(QString id, int grade, QString exercise,
+                                               QString answerId = {});
 QCoro::Task<QString> addMine(QString term, QString trans, QString course);
 QCoro::Task<std::optional<DeckCard>> lookupWord(QString q);
 

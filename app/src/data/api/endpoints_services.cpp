@@ -1,7 +1,6 @@
 // The dictionary, verb, translation, reading, coach and unit calls.
 
 #include "api_client.h"
-#include "data/store/device_token.h"
 #include "data/store/settings.h"
 #include "endpoints.h"
 
@@ -28,9 +27,11 @@ QString trimmedEncoded(const QString& value) {
 } // namespace
 
 QCoro::Task<std::optional<Entry>> fetchEntry(QString id, QString ui) {
-    const QJsonObject answer =
-        co_await get(QStringLiteral("/api/entry/") + encodeComponent(id) + QStringLiteral("?ui=") + ui);
-    co_return Entry::tryParse(answer.value(QLatin1String("entry")));
+    const OrderedJson answer = co_await client()._sendOrdered(
+        QStringLiteral("GET"),
+        QStringLiteral("/api/entry/") + encodeComponent(id) + QStringLiteral("?ui=") + ui);
+    const auto entry = answer.find("entry");
+    co_return entry == answer.end() ? std::nullopt : Entry::tryParse(*entry);
 }
 
 QCoro::Task<WikiPair> fetchWiki(QString id) {
@@ -64,7 +65,8 @@ QCoro::Task<QList<FormHit>> lookupVerbForm(QString form) {
 }
 
 QCoro::Task<std::optional<Conjugation>> fetchConjugation(QString verb) {
-    const QJsonObject answer = co_await get(QStringLiteral("/api/conjugate?v=") + trimmedEncoded(verb));
+    const OrderedJson answer = co_await client()._sendOrdered(
+        QStringLiteral("GET"), QStringLiteral("/api/conjugate?v=") + trimmedEncoded(verb));
     co_return Conjugation::tryParse(answer, verb);
 }
 
@@ -83,9 +85,9 @@ QCoro::Task<Translation> translatePhoto(QString imageBase64, std::optional<QStri
 }
 
 QCoro::Task<ReadResult> analyseText(QString text) {
-    const std::optional<QString> token = co_await deviceToken();
     const QJsonObject body{{QStringLiteral("text"), text}};
-    co_return ReadResult::fromJson(co_await post(QStringLiteral("/api/read"), body, isPaired(token)));
+    co_return ReadResult::fromJson(co_await client()._send(
+        QStringLiteral("POST"), QStringLiteral("/api/read"), body, ApiClient::Token::WhenStored));
 }
 
 QCoro::Task<QList<Scenario>> fetchScenarios(QString course) {

@@ -4,18 +4,26 @@
 #include "data/api/endpoints.h"
 #include "data/clock.h"
 #include "data/json_text.h"
+#include "device_token.h"
 #include "files.h"
 #include "review_schedule.h"
 
 #include <QCoroSignal>
+#include <QCryptographicHash>
 #include <QJsonArray>
-#include <QObject>
+#include <QUuid>
+#include <algorithm>
 
 namespace tovira {
 
 namespace {
 
 const QString kQueueFile = QStringLiteral("tv_queue.json");
+const QString kRefusedFile = QStringLiteral("tv_refused.json");
+// Names the last answer a running flush is done with. Written after each answer instead of the
+// whole queue, so a flush costs the same per answer however long the queue is; the queue file is
+// rewritten once, at the end.
+const QString kCursorFile = QStringLiteral("tv_queue_sent.json");
 
 AnswerQueue& queueHolder() {
     static AnswerQueue queue;
@@ -47,6 +55,64 @@ struct GateHold {
     GateHold& operator=(const GateHold&) = delete;
 };
 
+QString newAnswerId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A flush sends an answer only under the token it was made under.
+bool sendableUnder(const PendingAnswer& answer, const QString& fingerprint) {
+    return answer.tokenFingerprint.isEmpty() || answer.tokenFingerprint == fingerprint;
+}
+
+QString text(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString();
+}
+
+void writeCursor(const QString& answerId, const QString& fingerprint) {
+    store::_writeText(kCursorFile,
+                      OrderedObject().add(u"through", answerId).add(u"token_fp", fingerprint).text());
+}
+
+// Drops the answers that a flush ended before its last write had finished with: every one up
+// to the cursor's answer that the flush's token could send. Answers whether it dropped any.
+bool applyCursor(QList<PendingAnswer>& queue) {
+    const auto cursor = store::_readJson(kCursorFile);
+    if (!cursor)
+        return false;
+    const QString through = text(cursor->toObject(), "through");
+    const QString fingerprint = text(cursor->toObject(), "token_fp");
+    const auto last = std::find_if(queue.begin(), queue.end(),
+                                   [&](const PendingAnswer& answer) { return answer.answerId == through; });
+    if (through.isEmpty() || last == queue.end())
+        return false;
+    const qsizetype end = last - queue.begin() + 1;
+    QList<PendingAnswer> kept;
+    for (qsizetype i = 0; i < queue.size(); ++i)
+        if (i >= end || !sendableUnder(queue[i], fingerprint))
+            kept.append(queue[i]);
+    queue = std::move(kept);
+    return true;
+}
+
+// Adds a refused answer to the refused file, once.
+void keepRefused(const PendingAnswer& answer, const api::ApiException& error) {
+    QList<QByteArray> elements;
+    if (const auto value = store::_readJson(kRefusedFile); value && value->isArray()) {
+        for (const QJsonValue& element : value->toArray()) {
+            if (text(element.toObject(), "answer_id") == answer.answerId)
+                return;
+            elements.append(jsonBytes(element));
+        }
+    }
+    elements.append(answer.toJson()
+                        .add(u"status", error.status())
+                        .add(u"error", error.message())
+                        .add(u"refused_at", dueTimeText(clock::now()))
+                        .text());
+    store::_writeText(kRefusedFile, '[' + elements.join(',') + ']');
+}
+
 } // namespace
 
 std::optional<PendingAnswer> PendingAnswer::fromJson(const QJsonObject& o) {
@@ -58,16 +124,29 @@ std::optional<PendingAnswer> PendingAnswer::fromJson(const QJsonObject& o) {
     answer.grade = jsonInt(o.value(QLatin1String("grade"))).value_or(3);
     if (const QJsonValue exercise = o.value(QLatin1String("exercise")); exercise.isString())
         answer.exercise = exercise.toString();
-    if (const QJsonValue at = o.value(QLatin1String("at")); at.isString())
-        answer.at = at.toString();
+    answer.at = text(o, "at");
+    answer.answerId = text(o, "answer_id");
+    answer.tokenFingerprint = text(o, "token_fp");
     return answer;
 }
 
-QJsonObject PendingAnswer::toJson() const {
-    return QJsonObject{{QStringLiteral("card_id"), cardId},
-                       {QStringLiteral("grade"), grade},
-                       {QStringLiteral("exercise"), exercise},
-                       {QStringLiteral("at"), at}};
+OrderedObject PendingAnswer::toJson() const {
+    OrderedObject object;
+    object.add(u"card_id", cardId).add(u"grade", grade).add(u"exercise", exercise).add(u"at", at);
+    if (!answerId.isEmpty())
+        object.add(u"answer_id", answerId);
+    if (!tokenFingerprint.isEmpty())
+        object.add(u"token_fp", tokenFingerprint);
+    return object;
+}
+
+QString tokenFingerprint(const QString& token) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+bool isRefusal(int status) {
+    return status == 400 || status == 404 || status == 409 || status == 410 || status == 422;
 }
 
 AnswerQueue pendingAnswers() {
@@ -79,30 +158,47 @@ AnswerQueue pendingAnswers() {
                     if (auto answer = PendingAnswer::fromJson(element.toObject()))
                         queue->append(std::move(*answer));
         }
+        // Answers from files written before answers had ids get theirs now, written before any
+        // is sent, so a repeat after a crash carries the same id.
+        bool changed = false;
+        for (PendingAnswer& answer : *queue) {
+            if (answer.answerId.isEmpty()) {
+                answer.answerId = newAnswerId();
+                changed = true;
+            }
+        }
+        changed = applyCursor(*queue) || changed;
         queueHolder() = std::move(queue);
+        if (changed)
+            _saveQueue();
+        store::_removeFile(kCursorFile);
     }
     return queueHolder();
 }
 
 void _saveQueue() {
-    QJsonArray array;
+    QList<OrderedObject> objects;
+    objects.reserve(pendingAnswers()->size());
     for (const PendingAnswer& answer : *pendingAnswers())
-        array.append(answer.toJson());
-    store::_writeJson(kQueueFile, array);
+        objects.append(answer.toJson());
+    store::_writeText(kQueueFile, jsonArrayText(objects));
 }
 
 QCoro::Task<bool> submitAnswer(QString id, int grade, QString exercise) {
     const AnswerQueue queue = pendingAnswers();
     _bumpLocalDue(id, grade);
+    const QString answerId = newAnswerId();
     try {
         co_await flushQueue();
-        co_await api::postAnswer(id, grade, exercise);
+        co_await api::postAnswer(id, grade, exercise, answerId);
         co_return true;
     } catch (const api::ApiException& error) {
         if (error.isUnpaired())
             throw;
     }
-    queue->append(PendingAnswer{id, grade, exercise, dueTimeText(clock::now())});
+    const std::optional<QString> token = co_await deviceToken();
+    queue->append(PendingAnswer{id, grade, exercise, dueTimeText(clock::now()), answerId,
+                                isPaired(token) ? tokenFingerprint(*token) : QString()});
     _saveQueue();
     co_return false;
 }
@@ -112,21 +208,50 @@ QCoro::Task<int> flushQueue() {
         co_await qCoro(&gate(), &FlushGate::released);
     GateHold hold;
     const AnswerQueue queue = pendingAnswers();
+    if (queue->isEmpty())
+        co_return 0;
+    const std::optional<QString> token = co_await deviceToken();
+    if (!isPaired(token))
+        co_return 0;
+    const QString fingerprint = tokenFingerprint(*token);
+
     int sent = 0;
-    while (!queue->isEmpty()) {
-        const PendingAnswer first = queue->first();
+    int refused = 0;
+    bool handled = false;
+    for (qsizetype i = 0; i < queue->size();) {
+        const PendingAnswer answer = queue->at(i);
+        if (!sendableUnder(answer, fingerprint)) {
+            ++i;
+            continue;
+        }
         try {
-            co_await api::postAnswer(first.cardId, first.grade, first.exercise);
+            co_await api::postAnswer(answer.cardId, answer.grade, answer.exercise, answer.answerId);
+            ++sent;
+        } catch (const api::ApiException& error) {
+            if (!isRefusal(error.status()))
+                break;
+            keepRefused(answer, error);
+            ++refused;
         } catch (const std::exception&) {
             break;
         }
-        queue->removeFirst();
-        ++sent;
-        // Written after each accepted answer: if the app ends now, only the answer in flight
-        // can reach the server a second time.
-        _saveQueue();
+        queue->removeAt(i);
+        // If the app ends now, only the answer in flight can reach the server a second time.
+        writeCursor(answer.answerId, fingerprint);
+        handled = true;
     }
+    if (handled) {
+        _saveQueue();
+        store::_removeFile(kCursorFile);
+    }
+    if (refused > 0)
+        Q_EMIT refusalNotifier().refused(refused);
     co_return sent;
+}
+
+RefusalNotifier& refusalNotifier() {
+    static RefusalNotifier notifier;
+    return notifier;
 }
 
 void resetAnswerQueueForTests() {

@@ -47,6 +47,8 @@ Deck loadCachedDeck(const QString& course) {
     if (Deck cached = deckCache().get(course))
         return cached;
     auto deck = std::make_shared<QList<DeckCard>>();
+    if (!isCourseCode(course))
+        return deck;
     if (const auto value = store::_readJson(deckFile(course)); value && value->isArray()) {
         for (const QJsonValue& element : value->toArray()) {
             if (!element.isObject())
@@ -62,12 +64,15 @@ Deck loadCachedDeck(const QString& course) {
 }
 
 void saveDeck(const QString& course, Deck cards) {
-    QJsonArray array;
+    if (!isCourseCode(course))
+        return;
+    QList<OrderedObject> objects;
+    objects.reserve(cards->size());
     for (const DeckCard& card : *cards)
-        array.append(card.toJson());
+        objects.append(card.toJson());
     deckCache().put(course, std::move(cards));
     deckNotifier().raise();
-    store::_writeJson(deckFile(course), array);
+    store::_writeText(deckFile(course), jsonArrayText(objects));
 }
 
 QCoro::Task<> syncDecks() {

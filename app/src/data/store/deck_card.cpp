@@ -3,9 +3,9 @@
 #include "buildconfig.h"
 #include "data/api/conversions.h"
 #include "data/json_text.h"
+#include "settings.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace tovira {
 
@@ -28,7 +28,8 @@ std::optional<DeckCard> DeckCard::fromJson(const QJsonObject& o) {
         return std::nullopt;
     DeckCard card;
     card.id = id.toString();
-    card.course = textOr(o, "course", card.course);
+    if (const QString course = textOr(o, "course", card.course); isCourseCode(course))
+        card.course = course;
     card.term = textOr(o, "term", {});
     card.trans = textOr(o, "trans", {});
     card.transRu = api::_s(o.value(QLatin1String("trans_ru")));
@@ -46,30 +47,26 @@ std::optional<DeckCard> DeckCard::fromJson(const QJsonObject& o) {
     return card;
 }
 
-QJsonObject DeckCard::toJson() const {
-    const QString tagsText =
-        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(tags)).toJson(QJsonDocument::Compact));
-    const QJsonValue entryText =
-        entry ? QJsonValue(QString::fromUtf8(QJsonDocument(entry->source).toJson(QJsonDocument::Compact)))
-              : QJsonValue();
-    return QJsonObject{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("course"), course},
-        {QStringLiteral("term"), term},
-        {QStringLiteral("trans"), trans},
-        {QStringLiteral("trans_ru"), optionalText(transRu)},
-        {QStringLiteral("trans_pt"), optionalText(transPt)},
-        {QStringLiteral("pos"), optionalText(pos)},
-        {QStringLiteral("gender"), optionalText(gender)},
-        {QStringLiteral("note"), optionalText(note)},
-        {QStringLiteral("ex_t"), optionalText(exT)},
-        {QStringLiteral("ex_trans"), optionalText(exTrans)},
-        {QStringLiteral("audio"), optionalText(audio)},
-        {QStringLiteral("unit"), optionalText(unit)},
-        {QStringLiteral("freq"), freq},
-        {QStringLiteral("tags"), tagsText},
-        {QStringLiteral("entry"), entryText},
-    };
+OrderedObject DeckCard::toJson() const {
+    const QString tagsText = QString::fromUtf8(jsonBytes(QJsonArray::fromStringList(tags)));
+    const QJsonValue entryText = entry ? QJsonValue(QString::fromUtf8(entry->source)) : QJsonValue();
+    return OrderedObject()
+        .add(u"id", id)
+        .add(u"course", course)
+        .add(u"term", term)
+        .add(u"trans", trans)
+        .add(u"trans_ru", optionalText(transRu))
+        .add(u"trans_pt", optionalText(transPt))
+        .add(u"pos", optionalText(pos))
+        .add(u"gender", optionalText(gender))
+        .add(u"note", optionalText(note))
+        .add(u"ex_t", optionalText(exT))
+        .add(u"ex_trans", optionalText(exTrans))
+        .add(u"audio", optionalText(audio))
+        .add(u"unit", optionalText(unit))
+        .add(u"freq", freq)
+        .add(u"tags", tagsText)
+        .add(u"entry", entryText);
 }
 
 std::optional<QString> DeckCard::audioUrl() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/api/records/entry.h"
+#include "data/json_writer.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -28,10 +29,12 @@ struct DeckCard {
     QStringList tags;
     std::optional<api::Entry> entry;
 
-    // None when the object has no text "id".
+    // None when the object has no text "id". A "course" that is not a course code counts as
+    // missing.
     [[nodiscard]] static std::optional<DeckCard> fromJson(const QJsonObject& object);
-    // All sixteen keys; tags and the entry as JSON text, the form the deck file keeps.
-    [[nodiscard]] QJsonObject toJson() const;
+    // All sixteen keys in their documented order; tags and the entry as JSON text, the form the
+    // deck file keeps.
+    [[nodiscard]] OrderedObject toJson() const;
 
     // The card's recorded audio under the public audio base URL; none without audio.
     [[nodiscard]] std::optional<QString> audioUrl() const;

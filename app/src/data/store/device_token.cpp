@@ -14,6 +14,13 @@ std::optional<QString>& memoryCopy() {
     return token;
 }
 
+// Raised by every set and clear: a keyring read that was under way across one answers for a
+// state that is gone, so it must not put its result in memory.
+quint64& generation() {
+    static quint64 counter = 0;
+    return counter;
+}
+
 SecureStorage* storage() {
     return PluginRegistry::instance().get<SecureStorage>(plugin_names::secureStorage);
 }
@@ -27,14 +34,16 @@ QCoro::Task<std::optional<QString>> deviceToken() {
     SecureStorage* keyring = storage();
     if (!keyring)
         co_return std::nullopt;
+    const quint64 readStarted = generation();
     std::optional<QString> stored;
     try {
         stored = co_await keyring->read(kTokenKey);
     } catch (...) {
-        co_return std::nullopt;
+        stored.reset();
     }
-    // A value set while the read was under way is newer than what the keyring answered.
-    if (!memoryCopy() && stored)
+    // A token set or cleared while the read was under way is newer than what the keyring
+    // answered: unpairing must not be undone by a slow read.
+    if (generation() == readStarted && stored)
         memoryCopy() = stored;
     std::optional<QString> kept = memoryCopy();
     co_return kept;
@@ -43,6 +52,7 @@ QCoro::Task<std::optional<QString>> deviceToken() {
 QCoro::Task<> setDeviceToken(QString token) {
     const QString trimmed = token.trimmed();
     const std::optional<QString> previous = memoryCopy();
+    ++generation();
     memoryCopy() = trimmed;
     try {
         SecureStorage* keyring = storage();
@@ -57,6 +67,7 @@ QCoro::Task<> setDeviceToken(QString token) {
 }
 
 QCoro::Task<> clearDeviceToken() {
+    ++generation();
     memoryCopy().reset();
     SecureStorage* keyring = storage();
     if (!keyring)

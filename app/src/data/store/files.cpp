@@ -1,11 +1,15 @@
 #include "files.h"
 
+#include "data/json_writer.h"
+#include "data/log_categories.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace tovira::store {
@@ -23,6 +27,24 @@ std::optional<QString> storageDir() {
     return cached;
 }
 
+// Paths of files that exist but could not be read this run.
+QSet<QString>& unreadable() {
+    static QSet<QString> paths;
+    return paths;
+}
+
+// Moves a file that could not be read out of the way of the one about to replace it.
+void keepUnreadable(const QString& path) {
+    if (!unreadable().remove(path) || !QFile::exists(path))
+        return;
+    const QString aside = path + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    if (QFile::rename(path, aside))
+        qCWarning(lcStore).noquote() << "could not read" << path << "- kept it as" << aside;
+    else
+        qCWarning(lcStore).noquote() << "could not read" << path << "nor move it aside";
+}
+
 } // namespace
 
 std::optional<QString> _file(const QString& name) {
@@ -34,31 +56,44 @@ std::optional<QString> _file(const QString& name) {
 
 std::optional<QJsonValue> _readJson(const QString& name) {
     const auto path = _file(name);
-    if (!path)
+    if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
     QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable().insert(*path);
         return std::nullopt;
+    }
     // Wrapped in an array so that a file holding a plain value ("light", 3, null) decodes too.
     const QByteArray text = "[" + file.readAll() + "]";
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1) {
+        unreadable().insert(*path);
         return std::nullopt;
+    }
+    unreadable().remove(*path);
     return doc.array().first();
 }
 
 bool _writeJson(const QString& name, const QJsonValue& value) {
+    return _writeText(name, jsonBytes(value));
+}
+
+bool _writeText(const QString& name, const QByteArray& json) {
     const auto path = _file(name);
     if (!path)
         return false;
-    QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    text = text.mid(1, text.size() - 2);
+    keepUnreadable(*path);
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text);
+    file.write(json);
     return file.commit();
+}
+
+bool _removeFile(const QString& name) {
+    const auto path = _file(name);
+    return path && (!QFile::exists(*path) || QFile::remove(*path));
 }
 
 } // namespace tovira::store

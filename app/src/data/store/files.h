@@ -3,6 +3,7 @@
 // The store's file helpers: every store file is one JSON value in the application-support
 // folder, read on demand and written whole. Used only by the store's own modules.
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -13,11 +14,19 @@ namespace tovira::store {
 // on the next call).
 [[nodiscard]] std::optional<QString> _file(const QString& name);
 
-// The decoded value; none when there is no folder or file, or it cannot be read or decoded.
+// The decoded value; none when there is no folder or file, or it cannot be read or decoded. A
+// file that exists but cannot be read or decoded is remembered: before the next write replaces
+// it, it is moved aside as "<name>.corrupt" (the last such file is kept), so nothing stored is
+// lost to one bad byte.
 [[nodiscard]] std::optional<QJsonValue> _readJson(const QString& name);
 
 // Replaces the file's content with the value, atomically (a crash leaves the old or the new
 // file, never half of one). Returns whether it was written; callers may ignore it.
 bool _writeJson(const QString& name, const QJsonValue& value);
+// The same with JSON text already encoded (records that keep the order of their keys).
+bool _writeText(const QString& name, const QByteArray& json);
+
+// Removes the file; answers whether it is gone.
+bool _removeFile(const QString& name);
 
 } // namespace tovira::store

@@ -45,10 +45,10 @@ TranslationList& translationsHolder() {
 }
 
 void writeTranslations(const QList<api::PastTranslation>& entries) {
-    QJsonArray array;
+    QList<OrderedObject> objects;
     for (const api::PastTranslation& entry : entries)
-        array.append(entry.toJson());
-    store::_writeJson(kHistoryFile, array);
+        objects.append(entry.toJson());
+    store::_writeText(kHistoryFile, jsonArrayText(objects));
 }
 
 } // namespace

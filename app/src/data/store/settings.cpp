@@ -4,6 +4,7 @@
 #include "files.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 namespace tovira {
 
@@ -29,7 +30,8 @@ Settings Settings::fromJson(const QJsonObject& o) {
     if (const QJsonValue courses = o.value(QLatin1String("courses")); courses.isArray()) {
         s.courses.clear();
         for (const QJsonValue& c : courses.toArray())
-            s.courses.append(jsonText(c));
+            if (const QString code = jsonText(c); isCourseCode(code))
+                s.courses.append(code);
     }
     readBool(o, "notify", s.notify);
     readInt(o, "startHour", s.startHour);
@@ -41,17 +43,15 @@ Settings Settings::fromJson(const QJsonObject& o) {
     return s;
 }
 
-QJsonObject Settings::toJson() const {
-    // QJsonObject sorts its keys; the order of a JSON object carries no meaning for readers.
-    return QJsonObject{
-        {QStringLiteral("courses"), QJsonArray::fromStringList(courses)},
-        {QStringLiteral("notify"), notify},
-        {QStringLiteral("startHour"), startHour},
-        {QStringLiteral("endHour"), endHour},
-        {QStringLiteral("intervalMin"), intervalMin},
-        {QStringLiteral("quizMode"), quizMode},
-        {QStringLiteral("ui"), ui},
-    };
+OrderedObject Settings::toJson() const {
+    return OrderedObject()
+        .add(u"courses", QJsonArray::fromStringList(courses))
+        .add(u"notify", notify)
+        .add(u"startHour", startHour)
+        .add(u"endHour", endHour)
+        .add(u"intervalMin", intervalMin)
+        .add(u"quizMode", quizMode)
+        .add(u"ui", ui);
 }
 
 Settings Settings::copyWith(std::optional<QStringList> courses_, std::optional<bool> notify_,
@@ -71,6 +71,11 @@ Settings Settings::copyWith(std::optional<QStringList> courses_, std::optional<b
 
 QString Settings::primaryCourse() const {
     return courses.isEmpty() ? QStringLiteral("pt") : courses.first();
+}
+
+bool isCourseCode(const QString& code) {
+    return code.size() == 2 &&
+           std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
 
 void SettingsNotifier::set(const Settings& value) {
@@ -93,7 +98,7 @@ void loadSettings() {
 
 void saveSettings(const Settings& settings) {
     settingsNotifier().set(settings);
-    store::_writeJson(kSettingsFile, settings.toJson());
+    store::_writeText(kSettingsFile, settings.toJson().text());
 }
 
 } // namespace tovira

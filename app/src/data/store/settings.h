@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/json_writer.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
@@ -17,9 +19,11 @@ struct Settings {
     bool quizMode = true;
     QString ui = QStringLiteral("en");
 
-    // A missing key, a null or a value of the wrong JSON type takes the default.
+    // A missing key, a null or a value of the wrong JSON type takes the default; a course that
+    // is not a course code is dropped.
     [[nodiscard]] static Settings fromJson(const QJsonObject& object);
-    [[nodiscard]] QJsonObject toJson() const;
+    // The seven keys in their documented order.
+    [[nodiscard]] OrderedObject toJson() const;
     [[nodiscard]] Settings copyWith(std::optional<QStringList> courses = {}, std::optional<bool> notify = {},
                                     std::optional<int> startHour = {}, std::optional<int> endHour = {},
                                     std::optional<int> intervalMin = {}, std::optional<bool> quizMode = {},
@@ -29,6 +33,10 @@ struct Settings {
 
     bool operator==(const Settings&) const = default;
 };
+
+// A course code as files may hold it: two lower-case ASCII letters. Anything else could change
+// a request's query or a file's name, so it is dropped where it is read.
+[[nodiscard]] bool isCourseCode(const QString& code);
 
 // The current settings; every saved change is announced at once.
 class SettingsNotifier : public QObject {

@@ -10,15 +10,28 @@
 #include "data/store/settings.h"
 #include "services/audio/audio.h"
 #include "services/notify/notify.h"
+#include "widgets/banner/banners.h"
 
 #include <QPointer>
 
 namespace tovira {
 
+namespace {
+
+QString refusedText(int count) {
+    if (count == 1)
+        return QStringLiteral("1 answer was refused by the server");
+    return QStringLiteral("%1 answers were refused by the server").arg(count);
+}
+
+} // namespace
+
 CardPage::CardPage(QObject* parent)
     : QObject(parent)
     , m_course(settings().primaryCourse()) {
     connect(&pairedNotifier(), &Counter::changed, this, &CardPage::_onPairing);
+    connect(&refusalNotifier(), &RefusalNotifier::refused, this,
+            [](int count) { Banners::instance().show(refusedText(count)); });
     connect(&settingsNotifier(), &SettingsNotifier::changed, this, &CardPage::changed);
     load();
 }
@@ -110,14 +123,14 @@ QStringList CardPage::optionStates() const {
 }
 
 void CardPage::load() {
-    detached([self = QPointer<CardPage>(this)]() -> QCoro::Task<> {
+    detached(lcCards, [self = QPointer<CardPage>(this)]() -> QCoro::Task<> {
         if (self)
             co_await self->_load();
     });
 }
 
 void CardPage::refresh() {
-    detached([self = QPointer<CardPage>(this)]() -> QCoro::Task<> {
+    detached(lcCards, [self = QPointer<CardPage>(this)]() -> QCoro::Task<> {
         if (self)
             co_await self->_refresh();
     });
@@ -152,7 +165,7 @@ void CardPage::grade(int grade) {
 
 void CardPage::playAudio() {
     if (const auto url = m_card ? m_card->audioUrl() : std::nullopt)
-        detached([url = *url]() -> QCoro::Task<> { co_await audio::playAudio(url); });
+        detached(lcAudio, [url = *url]() -> QCoro::Task<> { co_await audio::playAudio(url); });
 }
 
 void CardPage::_onPairing() {
@@ -210,7 +223,8 @@ QCoro::Task<> CardPage::_load() {
     }
     Q_EMIT changed();
     if (const auto url = m_card ? m_card->audioUrl() : std::nullopt)
-        detached([urls = QStringList{*url}]() -> QCoro::Task<> { co_await audio::prefetchAudio(urls); });
+        detached(lcAudio,
+                 [urls = QStringList{*url}]() -> QCoro::Task<> { co_await audio::prefetchAudio(urls); });
 }
 
 QCoro::Task<> CardPage::_refresh() {
@@ -228,7 +242,7 @@ QList<DeckCard> CardPage::_buildOptions(const DeckCard& card) {
 }
 
 void CardPage::_startAnswer(int grade, std::optional<DeckCard> chosen) {
-    detached([self = QPointer<CardPage>(this), grade, chosen]() -> QCoro::Task<> {
+    detached(lcCards, [self = QPointer<CardPage>(this), grade, chosen]() -> QCoro::Task<> {
         if (self)
             co_await self->_answer(grade, chosen);
     });

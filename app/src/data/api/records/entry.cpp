@@ -1,35 +1,37 @@
 #include "entry.h"
 
 #include "data/api/conversions.h"
+#include "data/json_writer.h"
+#include "data/ordered_json.h"
 #include "field_readers.h"
 #include "record_list.h"
-
-#include <QJsonDocument>
 
 namespace tovira::api {
 
 namespace {
 
-QMap<QString, QStringList> readConj(const QJsonValue& value) {
-    QMap<QString, QStringList> conj;
-    const QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        QStringList forms = _decodeList(it.value());
+Tenses readConj(const OrderedJson& article) {
+    Tenses conj;
+    const auto found = article.find("conj");
+    if (found == article.end() || !found->is_object())
+        return conj;
+    for (const auto& [key, value] : found->items()) {
+        QStringList forms = _decodeList(toQJson(value));
         if (!forms.isEmpty())
-            conj.insert(it.key(), forms);
+            conj.append({QString::fromStdString(key), std::move(forms)});
     }
     return conj;
 }
 
-std::optional<QJsonObject> articleObject(const QJsonValue& value) {
+std::optional<OrderedJson> articleObject(const QJsonValue& value) {
     if (value.isObject())
-        return value.toObject();
-    if (!value.isString() || value.toString().trimmed().isEmpty())
+        return parseOrdered(jsonBytes(value));
+    if (!value.isString())
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8());
-    if (!document.isObject())
+    std::optional<OrderedJson> parsed = parseOrdered(value.toString().toUtf8());
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
-    return document.object();
+    return parsed;
 }
 
 } // namespace
@@ -51,23 +53,38 @@ CorpusLine CorpusLine::fromJson(const QJsonObject& o) {
 }
 
 std::optional<Entry> Entry::tryParse(const QJsonValue& value) {
-    const auto object = articleObject(value);
-    if (!object)
+    const auto article = articleObject(value);
+    if (!article)
         return std::nullopt;
-    const QJsonObject& o = *object;
+    const QJsonObject o = toQJson(*article).toObject();
     Entry entry{
-        .source = o,
+        .source = orderedText(*article),
         .meanings = _records<Meaning>(o.value(u"meanings")),
         .synonyms = _decodeList(o.value(u"synonyms")),
         .collocations = _records<Collocation>(o.value(u"collocations")),
         .grammar = _s(o.value(u"grammar")),
-        .conj = readConj(o.value(u"conj")),
+        .conj = readConj(*article),
         .lit = _records<Quote>(o.value(u"lit")),
         .corpus = _records<CorpusLine>(o.value(u"corpus")),
     };
     if (entry.isEmpty())
         return std::nullopt;
     return entry;
+}
+
+std::optional<Entry> Entry::tryParse(const OrderedJson& value) {
+    if (value.is_object())
+        return tryParse(QJsonValue(QString::fromUtf8(orderedText(value))));
+    return tryParse(toQJson(value));
+}
+
+std::optional<Entry> Entry::withConj(const QByteArray& conjJson) const {
+    std::optional<OrderedJson> article = parseOrdered(source);
+    std::optional<OrderedJson> conjValue = parseOrdered(conjJson);
+    if (!article || !article->is_object() || !conjValue)
+        return std::nullopt;
+    (*article)["conj"] = std::move(*conjValue);
+    return tryParse(QJsonValue(QString::fromUtf8(orderedText(*article))));
 }
 
 bool Entry::isEmpty() const {

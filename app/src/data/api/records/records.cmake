@@ -9,6 +9,7 @@ target_sources(toviraapp PRIVATE
     src/data/api/records/record_list.h
     src/data/api/records/record_type_error.h
     src/data/api/records/stats.cpp src/data/api/records/stats.h
+    src/data/api/records/tenses.h
     src/data/api/records/translation.cpp src/data/api/records/translation.h
     src/data/api/records/units.cpp src/data/api/records/units.h
     src/data/api/records/verbs.cpp src/data/api/records/verbs.h

@@ -32,13 +32,8 @@ PastTranslation PastTranslation::fromJson(const QJsonObject& o) {
     return {strict::text(o, u"src"), strict::text(o, u"tr"), strict::text(o, u"dir")};
 }
 
-QJsonObject PastTranslation::toJson() const {
-    // QJsonObject sorts its keys; the order of a JSON object carries no meaning for readers.
-    return QJsonObject{
-        {QStringLiteral("src"), src},
-        {QStringLiteral("tr"), tr},
-        {QStringLiteral("dir"), dir},
-    };
+OrderedObject PastTranslation::toJson() const {
+    return OrderedObject().add(u"src", src).add(u"tr", tr).add(u"dir", dir);
 }
 
 } // namespace tovira::api

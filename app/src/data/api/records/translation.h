@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/json_writer.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -54,8 +56,8 @@ struct PastTranslation {
     QString dir{};
 
     [[nodiscard]] static PastTranslation fromJson(const QJsonObject& object);
-    // Exactly the keys "src", "tr" and "dir".
-    [[nodiscard]] QJsonObject toJson() const;
+    // Exactly the keys "src", "tr" and "dir", in that order.
+    [[nodiscard]] OrderedObject toJson() const;
     bool operator==(const PastTranslation&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "verbs.h"
 
 #include "data/json_text.h"
+#include "data/ordered_json.h"
 #include "field_readers.h"
 #include "record_list.h"
 
@@ -25,21 +26,24 @@ QList<FormHit> FormHit::listFromJson(const QJsonValue& value) {
     return _records<FormHit>(value, [](const FormHit& hit) { return !hit.verb.isEmpty(); });
 }
 
-std::optional<Conjugation> Conjugation::tryParse(const QJsonObject& answer, const QString& requested) {
-    const QJsonValue conjValue = answer.value(u"conj");
-    if (!conjValue.isObject())
+std::optional<Conjugation> Conjugation::tryParse(const OrderedJson& ordered, const QString& requested) {
+    if (!ordered.is_object())
         return std::nullopt;
-    const QJsonObject conj = conjValue.toObject();
+    const auto conjValue = ordered.find("conj");
+    if (conjValue == ordered.end() || !conjValue->is_object())
+        return std::nullopt;
 
-    QMap<QString, QStringList> tenses;
-    for (auto it = conj.begin(); it != conj.end(); ++it) {
-        if (!it.value().isArray())
+    Tenses tenses;
+    for (const auto& [key, value] : conjValue->items()) {
+        if (!value.is_array())
             continue;
         QStringList forms;
-        for (const QJsonValue& form : it.value().toArray())
-            forms.append(form.isNull() ? QString() : jsonText(form));
-        tenses.insert(it.key(), forms);
+        for (const OrderedJson& form : value)
+            forms.append(form.is_null() ? QString() : jsonText(toQJson(form)));
+        tenses.append({QString::fromStdString(key), std::move(forms)});
     }
+    const QJsonObject answer = toQJson(ordered).toObject();
+    const QJsonObject conj = answer.value(u"conj").toObject();
     return Conjugation{
         .verb = strict::text(answer, u"verb", requested),
         .gloss = strict::text(answer, u"gloss"),

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tenses.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 // The verb records. Their text fields must be texts or null when present; another kind throws
@@ -41,14 +43,14 @@ struct FormHit {
 struct Conjugation {
     QString verb{};
     QString gloss{};
-    // The forms of each tense, one per person in pronoun order.
-    QMap<QString, QStringList> tenses{};
+    // The forms of each tense, in the server's order.
+    Tenses tenses{};
     QString participio{};
     QString gerundio{};
 
-    // Reads a conjugation answer; none when its "conj" is not an object. `requested` is the verb
-    // as the caller asked for it, taken when the answer names none.
-    [[nodiscard]] static std::optional<Conjugation> tryParse(const QJsonObject& answer,
+    // Reads a conjugation answer, parsed keeping its key order; none when its "conj" is not an
+    // object. `requested` is the verb as the caller asked for it, taken when the answer names none.
+    [[nodiscard]] static std::optional<Conjugation> tryParse(const nlohmann::ordered_json& answer,
                                                              const QString& requested);
     bool operator==(const Conjugation&) const = default;
 };

@@ -1,0 +1,14 @@
+#include "log_categories.h"
+
+namespace tovira {
+
+Q_LOGGING_CATEGORY(lcStore, "tovira.store")
+Q_LOGGING_CATEGORY(lcApi, "tovira.api")
+Q_LOGGING_CATEGORY(lcSync, "tovira.sync")
+Q_LOGGING_CATEGORY(lcCards, "tovira.cards")
+Q_LOGGING_CATEGORY(lcPairing, "tovira.pairing")
+Q_LOGGING_CATEGORY(lcAudio, "tovira.audio")
+Q_LOGGING_CATEGORY(lcReminders, "tovira.reminders")
+Q_LOGGING_CATEGORY(lcApp, "tovira.app")
+
+} // namespace tovira

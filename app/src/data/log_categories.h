@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace tovira {
+
+// One logging category per area, so a failure leaves a trace that says where it happened.
+Q_DECLARE_LOGGING_CATEGORY(lcStore)
+Q_DECLARE_LOGGING_CATEGORY(lcApi)
+Q_DECLARE_LOGGING_CATEGORY(lcSync)
+Q_DECLARE_LOGGING_CATEGORY(lcCards)
+Q_DECLARE_LOGGING_CATEGORY(lcPairing)
+Q_DECLARE_LOGGING_CATEGORY(lcAudio)
+Q_DECLARE_LOGGING_CATEGORY(lcReminders)
+// Work started without an area of its own.
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
+
+} // namespace tovira
