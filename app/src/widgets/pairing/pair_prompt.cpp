@@ -46,11 +46,20 @@ QCoro::Task<> PairPrompt::_startHere() {
             self->_setBusy(false);
         throw;
     }
-    // Usually the page has put its content in the prompt's place by now: then nothing is said.
     if (!self)
         co_return;
-    Banners::instance().show(banner, duration);
+    // Usually the page has put its content in the prompt's place by now: then nothing is said.
+    // The buttons come back either way, for when the prompt shows again after an unpairing.
+    if (m_shown)
+        Banners::instance().show(banner, duration);
     _setBusy(false);
+}
+
+void PairPrompt::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
 }
 
 void PairPrompt::_setBusy(bool busy) {
