@@ -31,6 +31,8 @@ class TestCardPageUi : public QObject {
     int m_deckRequests = 0;
     // The server turns answers away (as during an outage) while this is set.
     bool m_refuseAnswers = false;
+    // The next card: new to the learner (asked term first), or seen before and with audio.
+    bool m_nextIsNew = true;
 
     static QJsonObject cardJson(int i) {
         return {{"id", QStringLiteral("c%1").arg(i)},
@@ -86,7 +88,10 @@ private Q_SLOTS:
         QCoro::waitFor(setDeviceToken(QStringLiteral("device-ui")));
         m_server = std::make_unique<ScriptedServer>([this](const ScriptedServer::Request& request) {
             if (request.target.startsWith("/api/next")) {
-                const QJsonObject next{{"card", cardJson(2)}, {"isNew", true}};
+                QJsonObject card = cardJson(2);
+                if (!m_nextIsNew)
+                    card.insert("audio", "c2.mp3");
+                const QJsonObject next{{"card", card}, {"isNew", m_nextIsNew}};
                 return ScriptedServer::Reply{ScriptedServer::answer(200, QJsonDocument(next).toJson())};
             }
             if (request.target.startsWith("/api/deck")) {
@@ -109,6 +114,7 @@ private Q_SLOTS:
     void init() {
         m_answers.clear();
         m_refuseAnswers = false;
+        m_nextIsNew = true;
         deckCache().clear();
         // The deck a learner has after a first synchronisation.
         QCoro::waitFor(syncDecks());
@@ -255,6 +261,28 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY(!cards->revealed());
         QCOMPARE(m_answers.size(), 1);
+    }
+
+    void listeningWaitsForTheAnswerWhenItWouldGiveItAway() {
+        settingsNotifier().set(Settings{}.copyWith({}, false, {}, {}, {}, false));
+        m_nextIsNew = false;
+        QQmlApplicationEngine engine;
+        openCards(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        CardPage* cards = controller(window);
+        // The kind is drawn at random: load until the card asks for the term.
+        for (int i = 0; i < 60 && cards->kind() != cards::Kind::Recall; ++i) {
+            cards->load();
+            QTRY_VERIFY(!cards->loading());
+        }
+        QCOMPARE(cards->kind(), cards::Kind::Recall);
+        QQuickItem* listen = test::findItem(window, "listen");
+        QTRY_VERIFY(listen->isVisible());
+        QVERIFY(!listen->isEnabled());
+        QVERIFY(!cards->canListen());
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(cards->revealed());
+        QVERIFY(listen->isEnabled());
     }
 
     void everyFocusableControlShowsAFocusRing() {
