@@ -11,7 +11,7 @@ AbstractButton {
 
     readonly property color tint: selected ? Theme.kAccent : Theme.kMuted
 
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     Accessible.name: label
     Accessible.role: Accessible.PageTab
 

@@ -29,7 +29,8 @@ Panel {
             color: Theme.kMuted
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            lineHeight: 1.4
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(fontInfo.pixelSize * 1.4)
         }
     }
 }

@@ -24,11 +24,42 @@ Item {
         { value: 4, label: "Easy", colour: Theme.kAccent2 }
     ]
     readonly property bool asking: controller.paired && !controller.loading
+    // A focused button, chip or tile takes Space and Enter itself; the page keys get them only
+    // when nothing of the kind has the focus.
+    readonly property bool keysFree: !(Window.activeFocusItem instanceof AbstractButton)
+    readonly property bool pageKeys: page.visible && page.asking && controller.hasCard
+    // The controls under the question: the quiz, "Show answer" or the grades.
+    readonly property bool controlsShown: controller.showQuiz || !controller.revealed || controller.canGrade
 
-    // Keys: Space shows the answer or goes on, 1–4 answer, L listens.
+    function startRefresh() {
+        if (page.refreshing || !controller.paired)
+            return
+        page.refreshing = true
+        controller.refresh()
+    }
+
+    // Once the answer shows, the answer panel scrolls into view above the "Next" bar, also as
+    // the layout settles, until the user scrolls.
+    property bool followResult: false
+    function showResult() {
+        if (!page.followResult)
+            return
+        const bottom = content.y + result.y + result.height + Metrics.pageSide
+        const top = content.y + result.y
+        const target = Math.min(top, bottom - list.height)
+        if (target > list.contentY)
+            list.contentY = Math.min(target, Math.max(0, list.contentHeight - list.height))
+    }
+    readonly property bool revealed: controller.revealed
+    onRevealedChanged: {
+        page.followResult = revealed
+        page.showResult()
+    }
+
+    // Keys: Space or Enter shows the answer or goes on, 1–4 answer, L listens, F5 refreshes.
     Shortcut {
-        sequence: "Space"
-        enabled: page.visible && page.asking && controller.hasCard
+        sequences: ["Space", "Return", "Enter"]
+        enabled: page.pageKeys && page.keysFree
         onActivated: {
             if (controller.revealed) controller.load()
             else if (!controller.showQuiz) controller.showAnswer()
@@ -40,7 +71,7 @@ Item {
             required property int index
             Shortcut {
                 sequence: String(index + 1)
-                enabled: page.visible && page.asking && controller.hasCard
+                enabled: page.pageKeys
                 onActivated: {
                     if (controller.showQuiz) controller.chooseOption(index)
                     else controller.grade(index + 1)
@@ -50,8 +81,13 @@ Item {
     }
     Shortcut {
         sequence: "L"
-        enabled: page.visible && page.asking && controller.hasAudio
+        enabled: page.pageKeys && controller.canListen
         onActivated: controller.playAudio()
+    }
+    Shortcut {
+        sequence: StandardKey.Refresh
+        enabled: page.visible && controller.paired
+        onActivated: page.startRefresh()
     }
 
     PairPrompt {
@@ -70,28 +106,39 @@ Item {
 
     Flickable {
         id: list
+        objectName: "cardList"
+        // How far the list must be pulled down to refresh: the list follows a pull past its top
+        // at about a third of the pointer's way, so this is a drag of about 120 px.
+        readonly property real pullDistance: 40
+        readonly property real pulled: Math.max(0, -contentY)
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: nextBar.visible ? nextBar.top : parent.bottom }
         visible: page.asking || page.refreshing
-        contentHeight: content.implicitHeight + 24
+        contentHeight: content.implicitHeight + Metrics.pageTop + Metrics.pageSide
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        onDragEnded: if (contentY < -70 && !page.refreshing) { page.refreshing = true; controller.refresh() }
+        onDragEnded: if (pulled >= pullDistance) page.startRefresh()
+        onMovementStarted: page.followResult = false
+        onHeightChanged: page.showResult()
+        onContentHeightChanged: page.showResult()
         ScrollBar.vertical: ScrollBar {}
 
         BusyIndicator {
+            objectName: "pullIndicator"
             anchors.horizontalCenter: parent.horizontalCenter
             y: -height - 4 - list.contentY
-            visible: page.refreshing || list.contentY < -20
-            running: page.refreshing
+            visible: page.refreshing || list.pulled > 8
+            // Grows while pulling, and spins once the pull is far enough or the refresh runs.
+            opacity: page.refreshing ? 1 : Math.min(1, list.pulled / list.pullDistance)
+            running: visible
             width: 32
             height: 32
         }
 
         ColumnLayout {
             id: content
-            x: 16
-            y: 8
-            width: list.width - 32
+            x: (list.width - width) / 2
+            y: Metrics.pageTop
+            width: Metrics.contentWidth(list.width)
             spacing: 0
 
             PageTitle {
@@ -101,21 +148,20 @@ Item {
                 Rectangle {
                     objectName: "newBadge"
                     visible: controller.isNew && controller.hasCard
-                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    width: newLabel.implicitWidth + 16
-                    height: newLabel.implicitHeight + 6
+                    implicitWidth: newLabel.implicitWidth + 16
+                    implicitHeight: newLabel.implicitHeight + 6
                     radius: 6
                     color: Qt.rgba(Theme.kAccent2.r, Theme.kAccent2.g, Theme.kAccent2.b, 0.15)
                     Text { id: newLabel; anchors.centerIn: parent; text: "new"; font.pixelSize: 12; color: Theme.kAccent2 }
                 }
-                Item { width: 8; height: 1; visible: controller.isNew && controller.hasCard }
+                Item { implicitWidth: 8; visible: controller.isNew && controller.hasCard }
                 Icon {
                     objectName: "offlineMark"
                     visible: controller.offline
                     glyph: Icons.cloudOff
                     size: 18
                     tint: Theme.kMuted
-                    width: 26
+                    Layout.preferredWidth: 26
                     ToolTip.visible: offlineArea.containsMouse
                     ToolTip.text: "Offline — answers are queued and sent later"
                     MouseArea { id: offlineArea; anchors.fill: parent; hoverEnabled: true }
@@ -123,34 +169,29 @@ Item {
                 Row {
                     visible: controller.courses.length >= 2
                     spacing: 6
-                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     Repeater {
                         model: controller.courses
-                        AbstractButton {
+                        CourseChip {
                             required property string modelData
-                            readonly property bool current: modelData === controller.course
                             objectName: "courseChip_" + modelData
-                            focusPolicy: Qt.StrongFocus
-                            padding: 0
-                            implicitWidth: chipLabel.implicitWidth + 20
-                            implicitHeight: chipLabel.implicitHeight + 8
+                            code: modelData
+                            current: modelData === controller.course
                             onClicked: controller.selectCourse(modelData)
-                            contentItem: Text {
-                                id: chipLabel
-                                text: modelData.toUpperCase()
-                                font.pixelSize: 12
-                                font.weight: 600
-                                color: parent.current ? Theme.kBg : Theme.kMuted
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
-                            }
-                            background: Rectangle {
-                                radius: 8
-                                color: parent.current ? Theme.kAccent : Theme.kPanel2
-                                border.color: parent.visualFocus ? Theme.kText : parent.current ? Theme.kAccent : Theme.kBorder
-                            }
                         }
                     }
+                }
+                ToolButton {
+                    objectName: "refreshButton"
+                    focusPolicy: Qt.TabFocus
+                    leftPadding: 8
+                    rightPadding: 0
+                    enabled: !page.refreshing
+                    Accessible.name: "Refresh"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: "Refresh (F5)"
+                    contentItem: Icon { glyph: Icons.refresh; size: 20; tint: Theme.kMuted }
+                    onClicked: page.startRefresh()
                 }
             }
 
@@ -169,10 +210,11 @@ Item {
                 speaker: controller.signIsSpeaker
                 posLine: controller.posLine
                 hasAudio: controller.hasAudio
+                canListen: controller.canListen
                 onListen: controller.playAudio()
             }
 
-            Item { implicitHeight: 20; visible: controller.hasCard }
+            Item { implicitHeight: 20; visible: controller.hasCard && page.controlsShown }
 
             // The quiz.
             ColumnLayout {
@@ -222,26 +264,34 @@ Item {
                         flat: true
                         text: modelData.label
                         font.pixelSize: 13
+                        focusPolicy: Qt.TabFocus
+                        topInset: 0
+                        bottomInset: 0
                         topPadding: 14
                         bottomPadding: 14
                         Material.foreground: modelData.colour
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
                         ToolTip.text: "Key " + modelData.value
-                        background: Rectangle {
+                        background: FocusRing {
                             radius: 10
                             color: "transparent"
-                            border.color: modelData.colour
-                            border.width: parent.visualFocus ? 2 : 1
+                            focused: parent.visualFocus
+                            edge: modelData.colour
+                            edgeWidth: 1
                         }
                         onClicked: controller.grade(modelData.value)
                     }
                 }
             }
 
-            Item { implicitHeight: 20; visible: controller.hasCard && controller.revealed }
+            Item { implicitHeight: 20; visible: controller.hasCard && controller.revealed && page.controlsShown }
 
             CardResult {
+                id: result
+                objectName: "cardResult"
+                onYChanged: page.showResult()
+                onHeightChanged: page.showResult()
                 Layout.fillWidth: true
                 visible: controller.hasCard && controller.revealed
                 term: controller.term
@@ -267,7 +317,9 @@ Item {
         FilledButton {
             id: nextButton
             objectName: "nextButton"
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
+            anchors.verticalCenter: parent.verticalCenter
+            x: (parent.width - width) / 2
+            width: Metrics.contentWidth(parent.width)
             text: "Next"
             topPadding: 16
             bottomPadding: 16

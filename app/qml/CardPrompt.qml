@@ -11,6 +11,7 @@ Panel {
     property bool speaker
     property string posLine
     property bool hasAudio
+    property bool canListen: true
     signal listen
     padding: 20
     implicitHeight: column.implicitHeight + 2 * 28
@@ -38,7 +39,8 @@ Panel {
             text: panel.sign
             font.pixelSize: panel.speaker ? 40 : 30
             font.bold: true
-            lineHeight: 1.2
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(fontInfo.pixelSize * 1.2)
             color: Theme.kText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -58,8 +60,10 @@ Panel {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 16
             visible: panel.hasAudio
+            enabled: panel.canListen
+            opacity: enabled ? 1 : 0.4
             flat: true
-            focusPolicy: Qt.StrongFocus
+            focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: "L"
@@ -69,11 +73,12 @@ Panel {
                 Icon { glyph: Icons.volumeUp; size: 18; tint: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
                 Text { text: "Listen"; color: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
             }
-            background: Rectangle {
+            background: FocusRing {
                 radius: 10
                 color: "transparent"
-                border.width: parent.visualFocus ? 2 : 1
-                border.color: Qt.rgba(Theme.kAccent.r, Theme.kAccent.g, Theme.kAccent.b, 0.5)
+                focused: parent.visualFocus
+                edge: Qt.rgba(Theme.kAccent.r, Theme.kAccent.g, Theme.kAccent.b, 0.5)
+                edgeWidth: 1
             }
         }
     }

@@ -45,7 +45,8 @@ Panel {
             Layout.fillWidth: true
             text: panel.trans
             font.pixelSize: 16
-            lineHeight: 1.35
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(fontInfo.pixelSize * 1.35)
             color: Theme.kAccent
             wrapMode: Text.WordWrap
         }
@@ -55,7 +56,8 @@ Panel {
             visible: panel.note !== ""
             text: panel.note
             font.pixelSize: 13
-            lineHeight: 1.4
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(fontInfo.pixelSize * 1.4)
             color: Theme.kMuted
             wrapMode: Text.WordWrap
         }
@@ -65,7 +67,8 @@ Panel {
             visible: panel.example !== ""
             text: panel.example
             font.italic: true
-            lineHeight: 1.4
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(fontInfo.pixelSize * 1.4)
             color: Theme.kText
             wrapMode: Text.WordWrap
         }
@@ -74,7 +77,8 @@ Panel {
             visible: panel.example !== "" && panel.exampleTranslation !== ""
             text: panel.exampleTranslation
             font.pixelSize: 13
-            lineHeight: 1.4
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(fontInfo.pixelSize * 1.4)
             color: Theme.kMuted
             wrapMode: Text.WordWrap
         }

@@ -4,16 +4,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // A short explanation of spacing, the two clients, offline use and reminders.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "howItWorks"
     title: "How it works"
-    modal: true
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 48 : 420)
     height: Math.min(implicitHeight, parent ? parent.height - 96 : implicitHeight)
 
     footer: DialogButtonBox {
+        background: null
         Button {
             font.capitalization: Font.MixedCase
             objectName: "gotIt"

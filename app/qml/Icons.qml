@@ -27,4 +27,5 @@ QtObject {
     readonly property string cloudOff: "\ue2c1"
     readonly property string volumeUp: "\ue050"
     readonly property string book: "\ue865"
+    readonly property string refresh: "\ue5d5"
 }

@@ -17,7 +17,7 @@ AbstractButton {
                                  : state === "dim" ? Theme.kMuted : Theme.kText
 
     Layout.fillWidth: true
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     padding: 16
     Accessible.name: label
     ToolTip.visible: hovered && state === "idle"
@@ -31,7 +31,8 @@ AbstractButton {
             text: tile.label
             color: tile.ink
             font.pixelSize: 16
-            lineHeight: 1.3
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(fontInfo.pixelSize * 1.3)
             wrapMode: Text.WordWrap
         }
         Icon {
@@ -42,10 +43,11 @@ AbstractButton {
         }
     }
 
-    background: Rectangle {
+    background: FocusRing {
         radius: 12
         color: tile.fill
-        border.width: tile.visualFocus ? 2 : 1
-        border.color: tile.visualFocus ? Theme.kAccent : tile.edge
+        focused: tile.visualFocus
+        edge: tile.edge
+        edgeWidth: 1
     }
 }

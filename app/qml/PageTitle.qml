@@ -4,7 +4,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The title row at the top of every tab page: logo, title with its flag rule, the page's own
-// controls, and the button that opens the drawer.
+// controls, and the button that opens the drawer. Only the title gives way when the row is too
+// narrow; the controls keep their size and never overlap.
 RowLayout {
     id: row
     property string title
@@ -12,14 +13,17 @@ RowLayout {
 
     spacing: 0
 
-    LogoMark { size: 30 }
+    LogoMark { size: 30; Layout.minimumWidth: 30 }
 
-    Item { implicitWidth: 10 }
+    Item { implicitWidth: 10; Layout.minimumWidth: 10 }
 
     ColumnLayout {
+        // Whole pixels: a column a fraction narrower than its text would cut the title.
+        readonly property real titleWidth: Math.ceil(titleLabel.implicitWidth)
         Layout.fillWidth: true
-        Layout.maximumWidth: titleLabel.implicitWidth
         Layout.minimumWidth: 0
+        Layout.preferredWidth: titleWidth
+        Layout.maximumWidth: titleWidth
         spacing: 5
         Label {
             id: titleLabel
@@ -37,10 +41,16 @@ RowLayout {
 
     Item { Layout.fillWidth: true }
 
-    Row { id: trailingRow }
+    RowLayout {
+        id: trailingRow
+        objectName: "titleControls"
+        spacing: 0
+        Layout.minimumWidth: implicitWidth
+    }
 
     ToolButton {
         objectName: "drawerButton"
+        Layout.minimumWidth: implicitWidth
         leftPadding: 12
         rightPadding: 0
         topPadding: 8

@@ -5,17 +5,12 @@ import QtQuick.Layouts
 import Tovira
 
 // Asks for the code the bot sent, checks it and pairs the device with it.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "pairDialog"
     signal paired
 
     title: "Pairing code"
-    modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 48 : 420)
-    background: Rectangle { color: Theme.kPanel; radius: 14 }
 
     PairDialogController {
         id: controller
@@ -40,7 +35,8 @@ Dialog {
             text: "Send /link to the bot and paste the code it replies with."
             color: Theme.kMuted
             wrapMode: Text.WordWrap
-            lineHeight: 1.4
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(fontInfo.pixelSize * 1.4)
         }
         TextField {
             id: codeField
@@ -62,7 +58,7 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        background: Rectangle { color: Theme.kPanel; radius: 14 }
+        background: null
         Button {
             font.capitalization: Font.MixedCase
             objectName: "cancelPair"

@@ -13,7 +13,7 @@ Flickable {
     contentHeight: Math.max(height, column.implicitHeight + 48)
     clip: true
 
-    PairPromptController { id: controller }
+    PairPromptController { id: controller; shown: prompt.visible }
 
     Item {
         width: prompt.width
@@ -49,7 +49,8 @@ Flickable {
                     color: Theme.kMuted
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    lineHeight: 1.45
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(fontInfo.pixelSize * 1.45)
                 }
                 FilledButton {
                     objectName: "startHere"
@@ -73,15 +74,19 @@ Flickable {
                     Layout.fillWidth: true
                     Layout.topMargin: 10
                     implicitHeight: 48
+                    topInset: 0
+                    bottomInset: 0
+                    focusPolicy: Qt.TabFocus
                     enabled: !controller.busy
                     flat: true
                     text: "I have a code from the bot"
                     Material.foreground: Theme.kText
-                    background: Rectangle {
-                        radius: 4
+                    background: FocusRing {
+                        radius: 12
                         color: "transparent"
-                        border.color: Theme.kBorder
-                        border.width: 1
+                        focused: parent.visualFocus
+                        edge: Theme.kBorder
+                        edgeWidth: 1
                     }
                     onClicked: pairDialog.open()
                 }

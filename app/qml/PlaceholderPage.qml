@@ -9,8 +9,9 @@ Item {
     property string title
 
     ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 16
+        anchors { top: parent.top; bottom: parent.bottom; topMargin: Metrics.pageTop; bottomMargin: Metrics.pageSide }
+        x: (parent.width - width) / 2
+        width: Metrics.contentWidth(parent.width)
         spacing: 16
 
         PageTitle {

@@ -9,6 +9,9 @@ Item {
     property alias controller: controller
     property alias drawer: drawer
 
+    // The window has shown its first frame: the other pages may be made now.
+    property bool framed: false
+
     function openDrawer() { drawer.open() }
 
     ShellController {
@@ -22,8 +25,25 @@ Item {
         target: shell.Window.window
         function onFrameSwapped() {
             firstFrame.enabled = false
+            shell.framed = true
             controller.start()
         }
+    }
+
+    // One page of the bar. The page shown first is made with the shell; the others right after
+    // the first frame, without holding up a frame, and then they stay alive side by side.
+    component PageSlot: Loader {
+        property int page
+        objectName: "pageSlot" + page
+        active: shell.framed || page === controller.currentIndex
+        asynchronous: shell.framed
+    }
+
+    // Enter presses the focused button, chip or tile, as Space does.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: shell.Window.activeFocusItem instanceof AbstractButton && shell.Window.activeFocusItem.enabled
+        onActivated: shell.Window.activeFocusItem.clicked()
     }
 
     StackView {
@@ -42,13 +62,13 @@ Item {
             anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
             currentIndex: controller.currentIndex
 
-            PlaceholderPage { title: L10n.t("AI Coach", L10n.ui) }
-            CardPage {}
-            PlaceholderPage { title: L10n.t("Translate", L10n.ui) }
-            PlaceholderPage { title: L10n.t("Dictionary", L10n.ui) }
-            PlaceholderPage { title: L10n.t("Verbs", L10n.ui) }
-            PlaceholderPage { title: L10n.t("Progress", L10n.ui) }
-            PlaceholderPage { title: L10n.t("Settings", L10n.ui) }
+            PageSlot { page: 0; sourceComponent: PlaceholderPage { title: L10n.t("AI Coach", L10n.ui) } }
+            PageSlot { page: 1; sourceComponent: CardPage {} }
+            PageSlot { page: 2; sourceComponent: PlaceholderPage { title: L10n.t("Translate", L10n.ui) } }
+            PageSlot { page: 3; sourceComponent: PlaceholderPage { title: L10n.t("Dictionary", L10n.ui) } }
+            PageSlot { page: 4; sourceComponent: PlaceholderPage { title: L10n.t("Verbs", L10n.ui) } }
+            PageSlot { page: 5; sourceComponent: PlaceholderPage { title: L10n.t("Progress", L10n.ui) } }
+            PageSlot { page: 6; sourceComponent: PlaceholderPage { title: L10n.t("Settings", L10n.ui) } }
         }
 
         BottomBar {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +35,18 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, link);
         QCOMPARE(LocalSocketDeepLinks::linkFromArguments(arguments), link);
+    }
+
+    void theSocketLivesInTheUsersRuntimeFolder() {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            QSKIP("no runtime folder set");
+        const QString name = LocalSocketDeepLinks::defaultInstanceName();
+        QCOMPARE(QFileInfo(name).absolutePath(), QFileInfo(runtime).absoluteFilePath());
+        LocalSocketDeepLinks first(name, {});
+        QVERIFY(first.listen());
+        QVERIFY(QFileInfo::exists(name));
+        QVERIFY(LocalSocketDeepLinks::forwardToRunningInstance(name, QString()));
     }
 
     void noRunningInstance() {

@@ -1,4 +1,5 @@
 #include "data/clock.h"
+#include "notification_service.h"
 #include "plugins/local_notifications/desktop_notifications.h"
 #include "scheduled_notification_text.h"
 #include "test_env.h"
@@ -9,34 +10,11 @@
 
 using namespace tovira;
 
-namespace {
-
-const QString kServiceName = QStringLiteral("org.freedesktop.Notifications");
-
-// A desktop notification service of the test's own, on a connection of its own to the
-// session bus, that keeps what it is asked to show.
-class NotificationService : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    QStringList shown; // "title: body"
-
-public Q_SLOTS:
-    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList&, const QVariantMap&, int) {
-        shown.append(summary + QStringLiteral(": ") + body);
-        return uint(shown.size());
-    }
-    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
-};
-
-} // namespace
-
 class TestLocalNotifications : public QObject {
     Q_OBJECT
     QDBusConnection m_bus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification-service");
-    NotificationService m_service;
+    test::NotificationService m_service;
     QDateTime m_now;
 
     static ScheduledNotification reminder(int id, const QDateTime& at,
@@ -44,17 +22,11 @@ class TestLocalNotifications : public QObject {
         return {id, QStringLiteral("Portuguese"), body, QStringLiteral("card-") + QString::number(id), at};
     }
 
-    bool serviceUp(bool up) {
-        if (!up)
-            return m_bus.unregisterService(kServiceName);
-        return m_bus.registerService(kServiceName);
-    }
+    bool serviceUp(bool up) { return m_service.serve(m_bus, up); }
 
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(m_bus.isConnected(), "run the test inside dbus-run-session");
-        QVERIFY(m_bus.registerObject("/org/freedesktop/Notifications", &m_service,
-                                     QDBusConnection::ExportAllSlots));
         QVERIFY(serviceUp(true));
     }
 

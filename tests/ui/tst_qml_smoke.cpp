@@ -24,7 +24,7 @@ private Q_SLOTS:
         while (it.hasNext()) {
             const QString path = it.next();
             // A singleton is not created on its own; the views that use it load it.
-            if (path.endsWith(u"/Icons.qml"))
+            if (path.endsWith(u"/Icons.qml") || path.endsWith(u"/Metrics.qml"))
                 continue;
             QTest::newRow(qPrintable(QFileInfo(path).fileName())) << "qrc" + path;
         }

@@ -1,11 +1,15 @@
+#include "data/api/api_client.h"
 #include "main/tovira_app.h"
 #include "platform/plugin_registry.h"
 #include "quick_harness.h"
 #include "register_generated_plugins.h"
 #include "test_env.h"
 #include "theme/theme.h"
+#include "widgets/banner/banners.h"
+#include "widgets/pairing/pair_prompt.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tovira;
@@ -112,6 +116,26 @@ private Q_SLOTS:
         QVERIFY(!theme::isLight());
         QCOMPARE(currentPage(test::rootWindow(engine)), 2);
         QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join('\n')));
+    }
+
+    void thePairingPromptSpeaksOnlyWhileOnScreen_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("on screen") << true;
+        QTest::newRow("hidden") << false;
+    }
+
+    void thePairingPromptSpeaksOnlyWhileOnScreen() {
+        QFETCH(bool, shown);
+        // Nothing listens there: "Start here" fails with "No connection".
+        api::ApiClient::instance().setBaseUrl("http://127.0.0.1:9");
+        PairPrompt prompt;
+        prompt.setShown(shown);
+        QSignalSpy banners(&Banners::instance(), &Banners::shown);
+        QSignalSpy busy(&prompt, &PairPrompt::busyChanged);
+        prompt.startHere();
+        QTRY_COMPARE(busy.count(), 2); // busy, then the buttons come back
+        QVERIFY(!prompt.busy());
+        QCOMPARE(banners.count(), shown ? 1 : 0);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "data/api/api_client.h"
+#include "data/clock.h"
 #include "data/inbox/inbox.h"
 #include "data/store/deck_cache.h"
 #include "data/store/settings.h"
@@ -119,19 +120,33 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
     }
 
-    void returningToTheForegroundSyncs() {
+    void returningToTheForegroundSyncsAtMostEveryFiveMinutes() {
+        QDateTime now(QDate(2026, 3, 4), QTime(10, 0));
+        clock::setNowForTests([&now] { return now; });
         Shell shell;
-        QSignalSpy started(&shell, &Shell::syncStarted);
+        QSignalSpy synced(&shell, &Shell::syncStarted);
+        QSignalSpy flushed(&shell, &Shell::flushStarted);
+        const auto comeBack = [&shell](int minutesLater, QDateTime& clockNow) {
+            clockNow = clockNow.addSecs(minutesLater * 60);
+            shell.onApplicationStateChanged(Qt::ApplicationInactive);
+            shell.onApplicationStateChanged(Qt::ApplicationActive);
+        };
         shell.onApplicationStateChanged(Qt::ApplicationActive);
-        QCOMPARE(started.count(), 0); // the first activation belongs to start-up
-        shell.onApplicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(synced.count(), 0); // the first activation belongs to start-up
         shell.onApplicationStateChanged(Qt::ApplicationHidden);
-        QCOMPARE(started.count(), 0);
-        shell.onApplicationStateChanged(Qt::ApplicationActive);
-        QCOMPARE(started.count(), 1);
-        shell.onApplicationStateChanged(Qt::ApplicationInactive);
-        shell.onApplicationStateChanged(Qt::ApplicationActive);
-        QCOMPARE(started.count(), 2);
+        QCOMPARE(synced.count(), 0);
+        comeBack(0, now);
+        QCOMPARE(synced.count(), 1); // no synchronisation has run yet
+
+        // Alt+Tab and back within five minutes: the queue goes out, nothing else.
+        comeBack(1, now);
+        comeBack(3, now);
+        QCOMPARE(synced.count(), 1);
+        QCOMPARE(flushed.count(), 2);
+        comeBack(1, now); // five minutes after the synchronisation started
+        QCOMPARE(synced.count(), 2);
+        QCOMPARE(flushed.count(), 2);
+        clock::setNowForTests(nullptr);
     }
 };
 

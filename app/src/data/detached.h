@@ -28,9 +28,4 @@ template <typename Start> void detached(LogArea area, Start start) {
     }(area, std::move(start));
 }
 
-// The same for work without an area of its own.
-template <typename Start> void detached(Start start) {
-    detached(lcApp, std::move(start));
-}
-
 } // namespace tovira

@@ -9,6 +9,5 @@ Q_LOGGING_CATEGORY(lcCards, "tovira.cards")
 Q_LOGGING_CATEGORY(lcPairing, "tovira.pairing")
 Q_LOGGING_CATEGORY(lcAudio, "tovira.audio")
 Q_LOGGING_CATEGORY(lcReminders, "tovira.reminders")
-Q_LOGGING_CATEGORY(lcApp, "tovira.app")
 
 } // namespace tovira

@@ -12,7 +12,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcCards)
 Q_DECLARE_LOGGING_CATEGORY(lcPairing)
 Q_DECLARE_LOGGING_CATEGORY(lcAudio)
 Q_DECLARE_LOGGING_CATEGORY(lcReminders)
-// Work started without an area of its own.
-Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
 } // namespace tovira

@@ -1,8 +1,9 @@
 #include "shell.h"
 
+#include "answer_retry.h"
+#include "data/clock.h"
 #include "data/detached.h"
 #include "data/inbox/inbox.h"
-#include "data/store/answer_queue.h"
 #include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
 #include "data/store/settings.h"
@@ -31,7 +32,7 @@ void Shell::start() {
     if (m_started)
         return;
     m_started = true;
-    detached([self = QPointer<Shell>(this)]() -> QCoro::Task<> {
+    detached(lcSync, [self = QPointer<Shell>(this)]() -> QCoro::Task<> {
         if (self)
             co_await self->_boot();
     });
@@ -59,13 +60,25 @@ void Shell::onApplicationStateChanged(Qt::ApplicationState state) {
         return;
     }
     // Only a return to the foreground counts; the first activation belongs to start-up.
-    if (m_wasInBackground)
-        _startSync();
+    if (!m_wasInBackground)
+        return;
     m_wasInBackground = false;
+    if (!m_lastSync.isValid() || m_lastSync.secsTo(clock::now()) >= kFullSyncGapSecs)
+        _startSync();
+    else
+        _startFlush();
+}
+
+void Shell::_startFlush() {
+    Q_EMIT flushStarted();
+    detached(lcSync, []() -> QCoro::Task<> {
+        if (isPaired(co_await deviceToken()))
+            co_await AnswerRetry::instance().flush();
+    });
 }
 
 void Shell::_startSync() {
-    detached([self = QPointer<Shell>(this)]() -> QCoro::Task<> {
+    detached(lcSync, [self = QPointer<Shell>(this)]() -> QCoro::Task<> {
         if (self)
             co_await self->_sync();
     });
@@ -79,19 +92,16 @@ QCoro::Task<> Shell::_boot() {
 
 QCoro::Task<> Shell::_sync() {
     QPointer<Shell> self(this);
+    m_lastSync = clock::now();
     Q_EMIT syncStarted();
     const std::optional<QString> token = co_await deviceToken();
-    if (isPaired(token)) {
-        try {
-            co_await flushQueue();
-        } catch (...) {
-            // The queue stays as it is and is sent at the next synchronisation.
-        }
-    }
+    // What cannot be sent now is tried again after a pause.
+    if (isPaired(token))
+        co_await AnswerRetry::instance().flush();
     co_await syncDecks();
     if (!self)
         co_return;
-    detached([urls = audio::deckAudioUrls()] { return audio::prefetchAudio(urls); });
+    detached(lcAudio, [urls = audio::deckAudioUrls()] { return audio::prefetchAudio(urls); });
     if (settings().notify && isPaired(token))
         notify::rescheduleRemindersInBackground();
     Q_EMIT syncFinished();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,25 +28,34 @@ public:
     // after its first frame, so nothing reaches the network before the window shows.
     Q_INVOKABLE void start();
 
+    // On the desktop the window is activated far more often than a phone app returns to the
+    // foreground: every activation sends the queued answers, and the whole synchronisation runs
+    // again only when the last one started at least this long ago.
+    static constexpr qint64 kFullSyncGapSecs = 5 * 60;
+
 public Q_SLOTS:
-    // Returning to the foreground starts a synchronisation.
+    // Returning to the foreground sends the queue, and synchronises when the last one is old.
     void onApplicationStateChanged(Qt::ApplicationState state);
 
 Q_SIGNALS:
     void currentIndexChanged();
     void syncStarted();
     void syncFinished();
+    // An activation that only sent the queued answers.
+    void flushStarted();
 
 private:
     QCoro::Task<> _boot();
     QCoro::Task<> _sync();
     void _startSync();
+    void _startFlush();
     void _onTabRequest();
     void _hookLinks();
 
     int m_currentIndex = kTranslatePage;
     bool m_started = false;
     bool m_wasInBackground = false;
+    QDateTime m_lastSync;
 };
 
 } // namespace tovira

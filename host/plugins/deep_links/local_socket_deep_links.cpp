@@ -2,8 +2,8 @@
 
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QUrl>
-#include <unistd.h>
 
 namespace tovira::host {
 
@@ -21,7 +21,10 @@ LocalSocketDeepLinks::LocalSocketDeepLinks(QString instanceName, QString initial
 }
 
 QString LocalSocketDeepLinks::defaultInstanceName() {
-    return QStringLiteral("tovira-links-%1").arg(static_cast<qulonglong>(getuid()));
+    // The user's runtime folder is private to the user: no one else can take the name first, as
+    // they could in the shared temporary folder.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+           QStringLiteral("/tovira-links");
 }
 
 QString LocalSocketDeepLinks::linkFromArguments(const QStringList& arguments) {

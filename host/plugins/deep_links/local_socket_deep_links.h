@@ -7,14 +7,14 @@
 
 namespace tovira::host {
 
-// Deep links on the desktop: the first instance listens on a per-user local socket; a later
+// Deep links on the desktop: the first instance listens on a local socket of the user's own; a later
 // launch hands its link (possibly none) to it and exits, so there is one window.
 class LocalSocketDeepLinks : public DeepLinks {
     Q_OBJECT
 public:
     LocalSocketDeepLinks(QString instanceName, QString initialLink, QObject* parent = nullptr);
 
-    // The local socket name for this user.
+    // The local socket for this user: a path in the user's runtime folder.
     [[nodiscard]] static QString defaultInstanceName();
     // The first "tovira:" link among the program's arguments, or an empty text.
     [[nodiscard]] static QString linkFromArguments(const QStringList& arguments);

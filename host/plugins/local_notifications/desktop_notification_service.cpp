@@ -19,16 +19,26 @@ QDBusMessage call(const QString& method) {
                                           QStringLiteral("org.freedesktop.Notifications"), method);
 }
 
-} // namespace
-
-void showDesktopNotification(const QString& title, const QString& body) {
+QDBusMessage notifyCall(const QString& title, const QString& body) {
     QDBusMessage notify = call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tovira")}};
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the
     // service decides).
     notify << QStringLiteral("Tovira") << 0U << QStringLiteral("tovira") << title << body << QStringList()
            << hints << -1;
-    QDBusConnection::sessionBus().send(notify);
+    return notify;
+}
+
+} // namespace
+
+void showDesktopNotification(const QString& title, const QString& body) {
+    QDBusConnection::sessionBus().send(notifyCall(title, body));
+}
+
+bool showDesktopNotificationAndWait(const QString& title, const QString& body) {
+    const QDBusMessage reply =
+        QDBusConnection::sessionBus().call(notifyCall(title, body), QDBus::Block, kAnswerLimitMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 QCoro::Task<bool> notificationServiceAnswers() {

@@ -4,7 +4,14 @@
 #include "desktop_notification_service.h"
 #include "reminder_file.h"
 
+#include "reminder_units.h"
+#include "user_service_manager.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -16,15 +23,11 @@ namespace {
 // least once a minute so that a reminder is not held back by a suspend.
 constexpr qint64 kLongestWaitMs = 60'000;
 
-QList<ScheduledNotification> takeDue(QList<ScheduledNotification>& reminders, const QDateTime& now) {
-    QList<ScheduledNotification> due;
-    reminders.removeIf([&](const ScheduledNotification& reminder) {
-        if (reminder.at > now)
-            return false;
-        due.append(reminder);
-        return true;
-    });
-    return due;
+Q_LOGGING_CATEGORY(lcReminders, "tovira.reminders")
+
+// The program the reminder timer starts, installed beside this one.
+QString remindProgram() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tovira-remind");
 }
 
 } // namespace
@@ -45,7 +48,21 @@ DesktopNotifications::DesktopNotifications(QObject* parent)
 QCoro::Task<> DesktopNotifications::initialize() {
     if (m_dir.isEmpty() || !QDir().mkpath(m_dir))
         throw NotificationError("No folder for the reminders");
-    co_return;
+    if (m_managerChecked)
+        co_return;
+    QPointer<DesktopNotifications> self(this);
+    bool managed = false;
+    if (QFileInfo(remindProgram()).isExecutable())
+        managed = co_await user_services::answers();
+    if (!self)
+        co_return;
+    m_managerChecked = true;
+    if (managed) {
+        m_useTimerUnit = true;
+        m_timer.stop();
+    } else {
+        qCInfo(lcReminders) << "No user service manager answers: reminders show only while the app is open";
+    }
 }
 
 QCoro::Task<bool> DesktopNotifications::requestPermission() {
@@ -55,8 +72,7 @@ QCoro::Task<bool> DesktopNotifications::requestPermission() {
 }
 
 QCoro::Task<> DesktopNotifications::cancelAll() {
-    _replace({});
-    co_return;
+    co_await _replace({});
 }
 
 QCoro::Task<> DesktopNotifications::schedule(QList<ScheduledNotification> notifications) {
@@ -70,19 +86,35 @@ QCoro::Task<> DesktopNotifications::schedule(QList<ScheduledNotification> notifi
         else
             pending.append(notification);
     }
-    _replace(std::move(pending));
-    co_return;
+    co_await _replace(std::move(pending));
 }
 
 QCoro::Task<int> DesktopNotifications::pendingCount() {
     co_return int(m_pending.size());
 }
 
-void DesktopNotifications::_replace(QList<ScheduledNotification> pending) {
+QCoro::Task<> DesktopNotifications::_replace(QList<ScheduledNotification> pending) {
     if (!writeReminders(m_file, pending))
         throw NotificationError("The reminders could not be saved");
     m_pending = std::move(pending);
-    _arm();
+    if (!m_useTimerUnit) {
+        _arm();
+        co_return;
+    }
+    QPointer<DesktopNotifications> self(this);
+    try {
+        if (m_pending.isEmpty())
+            co_await user_services::removeReminderTimer();
+        else
+            co_await user_services::installReminderTimer(reminderTimerUnit(m_pending),
+                                                         reminderServiceUnit(remindProgram(), m_file));
+    } catch (const NotificationError& error) {
+        qCWarning(lcReminders) << error.what() << "- reminders show only while the app is open";
+        if (self) {
+            m_useTimerUnit = false;
+            _arm();
+        }
+    }
 }
 
 void DesktopNotifications::_showDue() {
@@ -97,6 +129,10 @@ void DesktopNotifications::_showDue() {
 }
 
 void DesktopNotifications::_arm() {
+    if (m_useTimerUnit) {
+        m_timer.stop();
+        return;
+    }
     const auto next = std::min_element(
         m_pending.cbegin(), m_pending.cend(),
         [](const ScheduledNotification& a, const ScheduledNotification& b) { return a.at < b.at; });

@@ -8,8 +8,10 @@
 namespace tovira::host {
 
 // Reminders kept in a file of the app-data folder and shown through the desktop's notification
-// service while the app runs. Reminders whose time passed while the app was closed are dropped
-// when it starts, not shown all at once.
+// service. Where a user service manager answers, a timer unit of its own starts the reminder
+// program at each time, also while the app is closed; elsewhere a timer of the app shows them
+// while it runs, and reminders whose time passed while the app was closed are dropped when it
+// starts, not shown all at once.
 class DesktopNotifications : public LocalNotifications {
     Q_OBJECT
 public:
@@ -25,8 +27,9 @@ public:
     [[nodiscard]] const QList<ScheduledNotification>& pending() const { return m_pending; }
 
 private:
-    // Writes the new schedule, then adopts it; throws NotificationError when it cannot be written.
-    void _replace(QList<ScheduledNotification> pending);
+    // Writes the new schedule, adopts it and hands it to the service manager or the app's timer;
+    // throws NotificationError when it cannot be written.
+    QCoro::Task<> _replace(QList<ScheduledNotification> pending);
     void _showDue();
     void _arm();
 
@@ -34,6 +37,8 @@ private:
     QString m_file;
     QList<ScheduledNotification> m_pending;
     QTimer m_timer;
+    bool m_managerChecked = false;
+    bool m_useTimerUnit = false;
 };
 
 } // namespace tovira::host

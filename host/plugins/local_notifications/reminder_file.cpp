@@ -52,4 +52,15 @@ bool writeReminders(const QString& path, const QList<ScheduledNotification>& rem
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+QList<ScheduledNotification> takeDue(QList<ScheduledNotification>& reminders, const QDateTime& now) {
+    QList<ScheduledNotification> due;
+    reminders.removeIf([&](const ScheduledNotification& reminder) {
+        if (reminder.at > now)
+            return false;
+        due.append(reminder);
+        return true;
+    });
+    return due;
+}
+
 } // namespace tovira::host

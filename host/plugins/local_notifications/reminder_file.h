@@ -14,5 +14,7 @@ namespace tovira::host {
 [[nodiscard]] QList<ScheduledNotification> readReminders(const QString& path);
 // Replaces the file whole (a crash leaves the old or the new one); false when it failed.
 bool writeReminders(const QString& path, const QList<ScheduledNotification>& reminders);
+// Takes out of `reminders` those whose time is not after `now`, in their order.
+QList<ScheduledNotification> takeDue(QList<ScheduledNotification>& reminders, const QDateTime& now);
 
 } // namespace tovira::host

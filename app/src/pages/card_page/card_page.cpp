@@ -8,6 +8,7 @@
 #include "data/store/device_token.h"
 #include "data/store/review_schedule.h"
 #include "data/store/settings.h"
+#include "main/answer_retry.h"
 #include "services/audio/audio.h"
 #include "services/notify/notify.h"
 #include "widgets/banner/banners.h"
@@ -33,6 +34,7 @@ CardPage::CardPage(QObject* parent)
     connect(&refusalNotifier(), &RefusalNotifier::refused, this,
             [](int count) { Banners::instance().show(refusedText(count)); });
     connect(&settingsNotifier(), &SettingsNotifier::changed, this, &CardPage::changed);
+    connect(&AnswerRetry::instance(), &AnswerRetry::queueEmptied, this, &CardPage::_onQueueEmptied);
     load();
 }
 
@@ -80,6 +82,9 @@ QString CardPage::posLine() const {
 
 bool CardPage::hasAudio() const {
     return m_card && m_card->audioUrl();
+}
+bool CardPage::canListen() const {
+    return hasAudio() && (m_kind != cards::Kind::Recall || m_revealed);
 }
 bool CardPage::hasEntry() const {
     return m_card && m_card->entry;
@@ -164,8 +169,17 @@ void CardPage::grade(int grade) {
 }
 
 void CardPage::playAudio() {
-    if (const auto url = m_card ? m_card->audioUrl() : std::nullopt)
+    if (!canListen())
+        return;
+    if (const auto url = m_card->audioUrl())
         detached(lcAudio, [url = *url]() -> QCoro::Task<> { co_await audio::playAudio(url); });
+}
+
+void CardPage::_onQueueEmptied() {
+    if (!m_offline)
+        return;
+    m_offline = false;
+    Q_EMIT changed();
 }
 
 void CardPage::_onPairing() {
@@ -264,6 +278,10 @@ QCoro::Task<> CardPage::_answer(int grade, std::optional<DeckCard> chosen) {
             m_offline = true;
             Q_EMIT changed();
         }
+        if (!sent)
+            AnswerRetry::instance().watch();
+        else if (self && pendingAnswers()->isEmpty())
+            _onQueueEmptied();
     } catch (const api::ApiException& error) {
         if (!error.isUnpaired())
             throw;

@@ -34,6 +34,7 @@ class CardPage : public QObject {
     Q_PROPERTY(bool signIsSpeaker READ signIsSpeaker NOTIFY changed)
     Q_PROPERTY(QString posLine READ posLine NOTIFY changed)
     Q_PROPERTY(bool hasAudio READ hasAudio NOTIFY changed)
+    Q_PROPERTY(bool canListen READ canListen NOTIFY changed)
     Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY changed)
     Q_PROPERTY(QString term READ term NOTIFY changed)
     Q_PROPERTY(QString trans READ trans NOTIFY changed)
@@ -68,6 +69,8 @@ public:
     [[nodiscard]] bool signIsSpeaker() const;
     [[nodiscard]] QString posLine() const;
     [[nodiscard]] bool hasAudio() const;
+    // Listening before the answer shows would give away a "How do you say it?" card.
+    [[nodiscard]] bool canListen() const;
     [[nodiscard]] bool hasEntry() const;
     [[nodiscard]] QString term() const;
     [[nodiscard]] QString trans() const;
@@ -106,6 +109,7 @@ private:
     QCoro::Task<> _answer(int grade, std::optional<DeckCard> chosen);
     void _startAnswer(int grade, std::optional<DeckCard> chosen);
     void _onPairing();
+    void _onQueueEmptied();
     [[nodiscard]] QList<DeckCard> _buildOptions(const DeckCard& card);
 
     QString m_course;

@@ -104,7 +104,7 @@ QCoro::Task<int> pendingCount() {
 void rescheduleRemindersInBackground() {
     // A failure keeps the old schedule; the next synchronisation, answer or change of settings
     // rebuilds it.
-    detached([] { return rescheduleReminders(); });
+    detached(lcReminders, [] { return rescheduleReminders(); });
 }
 
 } // namespace tovira::notify

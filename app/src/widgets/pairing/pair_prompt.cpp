@@ -18,7 +18,7 @@ constexpr int kDeckReadyMs = 4000;
 void PairPrompt::startHere() {
     if (m_busy)
         return;
-    detached([self = QPointer<PairPrompt>(this)]() -> QCoro::Task<> {
+    detached(lcPairing, [self = QPointer<PairPrompt>(this)]() -> QCoro::Task<> {
         if (self)
             co_await self->_startHere();
     });
@@ -46,11 +46,20 @@ QCoro::Task<> PairPrompt::_startHere() {
             self->_setBusy(false);
         throw;
     }
-    // Usually the page has put its content in the prompt's place by now: then nothing is said.
     if (!self)
         co_return;
-    Banners::instance().show(banner, duration);
+    // Usually the page has put its content in the prompt's place by now: then nothing is said.
+    // The buttons come back either way, for when the prompt shows again after an unpairing.
+    if (m_shown)
+        Banners::instance().show(banner, duration);
     _setBusy(false);
+}
+
+void PairPrompt::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
 }
 
 void PairPrompt::_setBusy(bool busy) {
@@ -63,7 +72,7 @@ void PairPrompt::_setBusy(bool busy) {
 void PairDialog::submit(const QString& code) {
     if (m_checking)
         return;
-    detached([self = QPointer<PairDialog>(this), code]() -> QCoro::Task<> {
+    detached(lcPairing, [self = QPointer<PairDialog>(this), code]() -> QCoro::Task<> {
         if (self)
             co_await self->_submit(code);
     });

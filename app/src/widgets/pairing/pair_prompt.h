@@ -12,10 +12,14 @@ class PairPrompt : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(PairPromptController)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Whether the prompt is on screen; the view binds it to its visibility.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 public:
     using QObject::QObject;
 
     [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
     // "Start here": a new account for the settings' courses.
     Q_INVOKABLE void startHere();
@@ -23,12 +27,14 @@ public:
 
 Q_SIGNALS:
     void busyChanged();
+    void shownChanged();
 
 private:
     QCoro::Task<> _startHere();
     void _setBusy(bool busy);
 
     bool m_busy = false;
+    bool m_shown = true;
 };
 
 // The code dialog's logic: checks the code and pairs with it.

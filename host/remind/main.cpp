@@ -1,0 +1,41 @@
+// tovira-remind: started by the reminder timer of the user's service manager. Shows the
+// reminder that fell due, then takes it out of the schedule file, so that it is shown once.
+
+#include "plugins/local_notifications/desktop_notification_service.h"
+#include "plugins/local_notifications/reminder_file.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <algorithm>
+#include <cstdio>
+
+using namespace tovira;
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2) {
+        std::fputs("usage: tovira-remind SCHEDULE_FILE\n", stderr);
+        return 2;
+    }
+    const QString path = arguments.at(1);
+    QList<ScheduledNotification> reminders = host::readReminders(path);
+    const QList<ScheduledNotification> due = host::takeDue(reminders, QDateTime::currentDateTime());
+    if (due.isEmpty())
+        return 0;
+    // Several due at once means the timer is catching up after the machine was off: one
+    // notification, the latest, never a burst.
+    const ScheduledNotification latest = *std::max_element(
+        due.cbegin(), due.cend(),
+        [](const ScheduledNotification& a, const ScheduledNotification& b) { return a.at < b.at; });
+    // Without a notification service the schedule keeps them, for the next run to show.
+    if (!host::showDesktopNotificationAndWait(latest.title, latest.body)) {
+        std::fputs("tovira-remind: no notification service answers\n", stderr);
+        return 1;
+    }
+    if (!host::writeReminders(path, reminders)) {
+        std::fputs("tovira-remind: the schedule file cannot be written\n", stderr);
+        return 1;
+    }
+    return 0;
+}
