@@ -188,12 +188,12 @@ void ConnectionLoop::acceptAll() {
             accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EMFILE || errno == ENFILE) {
-                if (!evictIdlest()) {
-                    // Nothing to give up: stop looking at the backlog until the next sweep.
-                    m_acceptPaused = true;
-                    epoll_ctl(m_epollFd, EPOLL_CTL_DEL, m_listenFd, nullptr);
-                }
-                continue;
+                if (evictIdlest())
+                    continue;
+                // Nothing to give up: stop looking at the backlog until the next sweep.
+                m_acceptPaused = true;
+                epoll_ctl(m_epollFd, EPOLL_CTL_DEL, m_listenFd, nullptr);
+                return;
             }
             return; // EAGAIN, or a connection that died in the backlog
         }
