@@ -8,7 +8,6 @@
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QTimer>
 #include <memory>
 
