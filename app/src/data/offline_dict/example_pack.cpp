@@ -37,7 +37,7 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const std::string& json) {
         if (element.get(value) || value.type().get(type))
             return nullptr;
         if (type != ondemand::json_type::object) {
-            if (!skipValue(value))
+            if (!skipValue(value, 2))
                 return nullptr;
             continue;
         }
@@ -63,7 +63,7 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const std::string& json) {
                 pairName.clear();
                 if (!readText(inner, pairName, present))
                     return nullptr;
-            } else if (!skipValue(inner)) {
+            } else if (!skipValue(inner, 3)) {
                 return nullptr;
             }
         }

@@ -4,7 +4,9 @@ namespace tovira::offline {
 
 using namespace simdjson;
 
-bool skipValue(ondemand::value value) {
+bool skipValue(ondemand::value value, int depth) {
+    if (depth > kMaxDepth)
+        return false;
     ondemand::json_type type;
     if (value.type().get(type))
         return false;
@@ -16,7 +18,7 @@ bool skipValue(ondemand::value value) {
         for (auto field : object) {
             std::string_view key;
             ondemand::value inner;
-            if (field.unescaped_key().get(key) || field.value().get(inner) || !skipValue(inner))
+            if (field.unescaped_key().get(key) || field.value().get(inner) || !skipValue(inner, depth + 1))
                 return false;
         }
         return true;
@@ -27,7 +29,7 @@ bool skipValue(ondemand::value value) {
             return false;
         for (auto element : array) {
             ondemand::value inner;
-            if (element.get(inner) || !skipValue(inner))
+            if (element.get(inner) || !skipValue(inner, depth + 1))
                 return false;
         }
         return true;

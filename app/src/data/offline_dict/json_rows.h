@@ -9,9 +9,12 @@ namespace tovira::offline {
 // Helpers for reading pack rows with the on-demand parser. Each returns false when the document
 // is broken or a value has a kind the pack format does not allow; the whole pack then fails.
 
+// Nesting deeper than this fails the pack rather than the thread's stack.
+inline constexpr int kMaxDepth = 1024;
+
 // Visits a value and everything inside it, so that broken JSON in a value nobody reads is still
-// found.
-bool skipValue(simdjson::ondemand::value value);
+// found. depth is the value's nesting level.
+bool skipValue(simdjson::ondemand::value value, int depth);
 
 // A text or null. Appends a text to arena and sets present; null leaves present false.
 bool readText(simdjson::ondemand::value value, std::string& arena, bool& present);

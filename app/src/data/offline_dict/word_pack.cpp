@@ -96,7 +96,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
         if (element.get(value) || value.type().get(type))
             return nullptr;
         if (type != ondemand::json_type::object) {
-            if (!skipValue(value))
+            if (!skipValue(value, 2))
                 return nullptr;
             continue;
         }
@@ -126,7 +126,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
             } else if (key == "r") {
                 if (!readRank(inner, row.r))
                     return nullptr;
-            } else if (!skipValue(inner)) {
+            } else if (!skipValue(inner, 3)) {
                 return nullptr;
             }
         }
