@@ -3,6 +3,7 @@
 #include "test_env.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -98,6 +99,23 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"pack"_s));
         const QList<api::LexHit> hits = QCoro::waitFor(dict.search(u"дома"_s));
         QCOMPARE(hits.value(0).term, u"дома"_s);
+    }
+
+    // A pack read once stays in memory: later searches do not need its file.
+    void loadedPackStaysInMemory() {
+        test::freshAppData();
+        test::writeFile(OfflineDict::packPath(u"pt"_s), bench::gzip(kGoodWords));
+        test::writeFile(OfflineDict::packPath(u"examples"_s),
+                        bench::gzip(R"([{"p":"pt-en","s":"A casa é grande","d":"The house is big"}])"));
+        OfflineDict dict({u"http://127.0.0.1:9/packs-v1"_s});
+        QCOMPARE(QCoro::waitFor(dict.search(u"casa"_s)).size(), 1);
+        QCOMPARE(QCoro::waitFor(dict.examples(u"casa"_s, u"pt-en"_s)).size(), 1);
+        QFile::remove(OfflineDict::packPath(u"pt"_s));
+        QFile::remove(OfflineDict::packPath(u"examples"_s));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(QCoro::waitFor(dict.search(u"casa"_s)).size(), 1);
+            QCOMPARE(QCoro::waitFor(dict.examples(u"casa"_s, u"pt-en"_s)).size(), 1);
+        }
     }
 
     // A pack that was broken is read again on the next search, so a repaired file is used.

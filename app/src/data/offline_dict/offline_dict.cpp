@@ -138,8 +138,11 @@ void OfflineDict::_dropContents(const QString& id) {
 
 template <typename Pack>
 QCoro::Task<std::shared_ptr<const Pack>> OfflineDict::_loaded(Slot<Pack>* slot, QString id) {
-    if (slot->data)
-        co_return slot->data;
+    if (slot->data) {
+        // A copy: QCoro's return_value would move out of the slot itself.
+        std::shared_ptr<const Pack> kept = slot->data;
+        co_return kept;
+    }
     QPointer<OfflineDict> self(this);
     // Overlapping first uses share one load.
     if (!slot->loading)
