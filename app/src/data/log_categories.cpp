@@ -9,5 +9,6 @@ Q_LOGGING_CATEGORY(lcCards, "tovira.cards")
 Q_LOGGING_CATEGORY(lcPairing, "tovira.pairing")
 Q_LOGGING_CATEGORY(lcAudio, "tovira.audio")
 Q_LOGGING_CATEGORY(lcReminders, "tovira.reminders")
+Q_LOGGING_CATEGORY(lcPacks, "tovira.packs")
 
 } // namespace tovira

@@ -4,6 +4,7 @@
 #include "data/clock.h"
 #include "data/detached.h"
 #include "data/inbox/inbox.h"
+#include "data/offline_dict/offline_dict.h"
 #include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
 #include "data/store/settings.h"
@@ -85,6 +86,7 @@ void Shell::_startSync() {
 }
 
 QCoro::Task<> Shell::_boot() {
+    detached(lcPacks, [] { return OfflineDict::instance().scan(); });
     for (const QString& course : settings().courses)
         loadCachedDeck(course);
     co_await _sync();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <simdjson.h>
+#include <string>
+#include <string_view>
+
+namespace tovira::offline {
+
+// Helpers for reading pack rows with the on-demand parser. Each returns false when the document
+// is broken or a value has a kind the pack format does not allow; the whole pack then fails.
+
+// Nesting deeper than this fails the pack rather than the thread's stack.
+inline constexpr int kMaxDepth = 1024;
+
+// Visits a value and everything inside it, so that broken JSON in a value nobody reads is still
+// found. depth is the value's nesting level.
+bool skipValue(simdjson::ondemand::value value, int depth);
+
+// A text or null. Appends a text to arena and sets present; null leaves present false.
+bool readText(simdjson::ondemand::value value, std::string& arena, bool& present);
+
+// Whether the whole text was read: anything after the top-level value makes the pack invalid.
+inline bool atEnd(simdjson::ondemand::document& doc) {
+    return doc.current_location().error() == simdjson::OUT_OF_BOUNDS;
+}
+
+// Where a document's text sits, for the parser.
+inline simdjson::padded_string_view paddedView(const std::string& text) {
+    return simdjson::padded_string_view(text.data(), text.size(), text.capacity());
+}
+
+} // namespace tovira::offline

@@ -1,0 +1,24 @@
+#include "pack_file.h"
+
+#include "gunzip.h"
+
+#include <QFile>
+#include <simdjson.h>
+
+namespace tovira::offline {
+
+std::optional<std::string> readPackText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcPacks) << "cannot read the pack" << path << file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray compressed = file.readAll();
+    std::optional<std::string> text = gunzip(
+        std::string_view(compressed.constData(), std::size_t(compressed.size())), simdjson::SIMDJSON_PADDING);
+    if (!text)
+        qCWarning(lcPacks) << "the pack" << path << "is not intact gzip";
+    return text;
+}
+
+} // namespace tovira::offline

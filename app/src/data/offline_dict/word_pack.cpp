@@ -1,0 +1,234 @@
+#include "word_pack.h"
+
+#include "fold.h"
+#include "json_rows.h"
+#include "pack_file.h"
+#include "text_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tovira::offline {
+
+using namespace simdjson;
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view a, char b) {
+    return s.size() > a.size() && s.starts_with(a) && s[a.size()] == b;
+}
+
+bool endsWith(std::string_view s, std::string_view a, std::string_view b) {
+    return s.size() >= a.size() + b.size() && s.ends_with(b) &&
+           s.substr(s.size() - b.size() - a.size()).starts_with(a);
+}
+
+bool containsBetween(std::string_view s, std::string_view before, std::string_view q,
+                     std::string_view after) {
+    std::string needle;
+    needle.reserve(before.size() + q.size() + after.size());
+    needle.append(before).append(q).append(after);
+    return s.find(needle) != std::string_view::npos;
+}
+
+// "r" as an integer: a number, truncated and held to the int range; null is no rank.
+bool readRank(ondemand::value value, std::int32_t& rank) {
+    ondemand::json_type type;
+    if (value.type().get(type))
+        return false;
+    if (type == ondemand::json_type::null) {
+        rank = WordPack::kNoRank;
+        return value.is_null();
+    }
+    double number = 0;
+    if (type != ondemand::json_type::number || value.get_double().get(number))
+        return false;
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    rank = std::int32_t(std::clamp(std::trunc(number), lo, hi));
+    return true;
+}
+
+} // namespace
+
+int WordPack::tier(std::string_view term, std::string_view gloss, std::string_view q) {
+    if (term == q || startsWith(term, q, ' '))
+        return 0;
+    if (containsBetween(term, " ", q, " ") || endsWith(term, " ", q))
+        return 1;
+    if (term.starts_with(q))
+        return 2;
+    if (gloss == q || startsWith(gloss, q, ' ') || containsBetween(gloss, " ", q, " ") ||
+        endsWith(gloss, " ", q) || containsBetween(gloss, ", ", q, ",") || endsWith(gloss, ", ", q) ||
+        startsWith(gloss, q, ','))
+        return 3;
+    if (term.find(q) != std::string_view::npos)
+        return 4;
+    if (gloss.find(q) != std::string_view::npos)
+        return 5;
+    return kNoMatch;
+}
+
+std::shared_ptr<const WordPack> WordPack::load(const QString& path) {
+    const std::optional<std::string> json = readPackText(path);
+    if (!json)
+        return nullptr;
+    std::shared_ptr<const WordPack> pack = parse(*json);
+    if (!pack)
+        qCWarning(lcPacks) << "the word pack" << path << "is not a list of word rows";
+    return pack;
+}
+
+std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
+    auto pack = std::make_shared<WordPack>();
+    std::string& text = pack->m_text;
+    text.reserve(json.size() / 2);
+    pack->m_folded.reserve(json.size() / 3);
+    ondemand::parser parser;
+    ondemand::document doc;
+    ondemand::array rows;
+    if (parser.iterate(paddedView(json)).get(doc) || doc.get_array().get(rows))
+        return nullptr;
+    for (auto element : rows) {
+        ondemand::value value;
+        ondemand::json_type type;
+        if (element.get(value) || value.type().get(type))
+            return nullptr;
+        if (type != ondemand::json_type::object) {
+            if (!skipValue(value, 2))
+                return nullptr;
+            continue;
+        }
+        ondemand::object object;
+        if (value.get_object().get(object))
+            return nullptr;
+        Row row;
+        for (auto field : object) {
+            std::string_view key;
+            ondemand::value inner;
+            if (field.unescaped_key().get(key) || field.value().get(inner))
+                return nullptr;
+            Span* span = key == "t"    ? &row.t
+                         : key == "e"  ? &row.e
+                         : key == "p"  ? &row.p
+                         : key == "g"  ? &row.g
+                         : key == "ru" ? &row.ru
+                         : key == "pt" ? &row.pt
+                         : key == "d"  ? &row.d
+                                       : nullptr;
+            if (span) {
+                const std::size_t start = text.size();
+                bool present = false;
+                if (!readText(inner, text, present))
+                    return nullptr;
+                *span = present ? Span{std::uint32_t(start), std::uint32_t(text.size() - start)} : Span{};
+            } else if (key == "r") {
+                if (!readRank(inner, row.r))
+                    return nullptr;
+            } else if (!skipValue(inner, 3)) {
+                return nullptr;
+            }
+        }
+        if (text.size() >= kAbsent)
+            return nullptr;
+        pack->m_rows.push_back(row);
+    }
+    if (!atEnd(doc))
+        return nullptr;
+
+    // Fold every headword and gloss once. The gloss is "e", a space and "ru", folded as one text.
+    std::string& folded = pack->m_folded;
+    pack->m_termAt.reserve(pack->m_rows.size() + 1);
+    pack->m_glossAt.reserve(pack->m_rows.size());
+    auto raw = [&](Span span) {
+        return span.offset == kAbsent ? std::string_view()
+                                      : std::string_view(text).substr(span.offset, span.length);
+    };
+    for (const Row& row : pack->m_rows) {
+        pack->m_termAt.push_back(std::uint32_t(folded.size()));
+        std::size_t start = folded.size();
+        appendFoldedUntrimmed(raw(row.t), folded);
+        trimTail(folded, start);
+        pack->m_glossAt.push_back(std::uint32_t(folded.size()));
+        start = folded.size();
+        appendFoldedUntrimmed(raw(row.e), folded);
+        if (row.ru.offset != kAbsent) {
+            folded.push_back(' ');
+            appendFoldedUntrimmed(raw(row.ru), folded);
+        }
+        trimTail(folded, start);
+        if (folded.size() >= kAbsent)
+            return nullptr;
+    }
+    pack->m_termAt.push_back(std::uint32_t(folded.size()));
+    text.shrink_to_fit();
+    folded.shrink_to_fit();
+    pack->m_rows.shrink_to_fit();
+    return pack;
+}
+
+std::vector<WordPack::Match> WordPack::matches(const QString& foldedQuery, std::size_t limit) const {
+    const QByteArray utf8 = foldedQuery.toUtf8();
+    const std::string_view q(utf8.constData(), std::size_t(utf8.size()));
+    const std::string_view all(m_folded);
+    std::vector<Match> found;
+    if (q.empty()) {
+        // Only reachable through a form table entry that folds to nothing: test every row.
+        for (std::uint32_t row = 0; row < m_rows.size(); ++row) {
+            const std::size_t termAt = m_termAt[row], glossAt = m_glossAt[row], end = m_termAt[row + 1];
+            const int t = tier(all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt), q);
+            if (t < kNoMatch)
+                found.push_back({t, m_rows[row].r, row});
+        }
+    }
+    std::size_t from = 0;
+    auto firstRow = m_termAt.begin();
+    // Every tier below 9 needs the query inside the headword or the gloss, so only rows where the
+    // scan finds it are tested; the scan then goes on at the next row.
+    while (!q.empty() && !m_rows.empty()) {
+        const std::size_t at = findText(all, from, q);
+        if (at == std::string_view::npos)
+            break;
+        firstRow = std::upper_bound(firstRow, m_termAt.end() - 1, std::uint32_t(at)) - 1;
+        const auto row = std::uint32_t(firstRow - m_termAt.begin());
+        const std::size_t termAt = m_termAt[row], glossAt = m_glossAt[row], end = m_termAt[row + 1];
+        const bool inside = (at + q.size() <= glossAt) || (at >= glossAt && at + q.size() <= end);
+        if (!inside) {
+            from = at + 1; // the text ran across a boundary between two fields
+            continue;
+        }
+        const int t = tier(all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt), q);
+        if (t < kNoMatch)
+            found.push_back({t, m_rows[row].r, row});
+        if (row + 1 >= m_rows.size())
+            break;
+        from = m_termAt[row + 1];
+        ++firstRow;
+    }
+    const std::size_t keep = std::min(limit, found.size());
+    std::partial_sort(found.begin(), found.begin() + std::ptrdiff_t(keep), found.end());
+    found.resize(keep);
+    return found;
+}
+
+std::optional<QString> WordPack::_text(Span span) const {
+    if (span.offset == kAbsent)
+        return std::nullopt;
+    return QString::fromUtf8(m_text.data() + span.offset, qsizetype(span.length));
+}
+
+QString WordPack::_textOrEmpty(Span span) const {
+    return _text(span).value_or(QString());
+}
+
+api::LexHit WordPack::hit(std::uint32_t row) const {
+    const Row& r = m_rows[row];
+    const QString e = _textOrEmpty(r.e);
+    const std::optional<QString> d = _text(r.d);
+    return api::LexHit{_textOrEmpty(r.t), !e.isEmpty() ? e : d.value_or(QString()),
+                       _text(r.ru),       r.pt.offset != kAbsent ? _text(r.pt) : d,
+                       _text(r.p),        _text(r.g)};
+}
+
+} // namespace tovira::offline

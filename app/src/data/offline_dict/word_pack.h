@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/api/records/lexicon.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovira::offline {
+
+// A word-list pack in memory: every text of every row in one UTF-8 arena, and each row's folded
+// headword and gloss, once, in a second arena that a search runs through in one pass.
+class WordPack {
+public:
+    static constexpr int kNoRank = 99999;
+    static constexpr int kNoMatch = 9;
+
+    // One search hit before it becomes a LexHit: lower tier and rank come first.
+    struct Match {
+        int tier = kNoMatch;
+        int rank = kNoRank;
+        std::uint32_t row = 0;
+        auto operator<=>(const Match&) const = default;
+    };
+
+    // Reads a pack file; none, with a warning, when it cannot be read or has another shape.
+    [[nodiscard]] static std::shared_ptr<const WordPack> load(const QString& path);
+    // The same from JSON text (with the parser's spare capacity after it).
+    [[nodiscard]] static std::shared_ptr<const WordPack> parse(const std::string& json);
+
+    // Every row whose tier against the folded query is below 9, best `limit` first.
+    [[nodiscard]] std::vector<Match> matches(const QString& foldedQuery, std::size_t limit) const;
+    [[nodiscard]] api::LexHit hit(std::uint32_t row) const;
+    [[nodiscard]] std::size_t size() const { return m_rows.size(); }
+
+    // The tier of one row's folded headword and gloss against the query.
+    [[nodiscard]] static int tier(std::string_view term, std::string_view gloss, std::string_view q);
+
+private:
+    static constexpr std::uint32_t kAbsent = UINT32_MAX;
+    struct Span {
+        std::uint32_t offset = kAbsent;
+        std::uint32_t length = 0;
+    };
+    struct Row {
+        Span t, p, g, e, ru, pt, d;
+        std::int32_t r = kNoRank;
+    };
+    [[nodiscard]] std::optional<QString> _text(Span span) const;
+    [[nodiscard]] QString _textOrEmpty(Span span) const;
+
+    std::string m_text;
+    std::vector<Row> m_rows;
+    // Row i's folded headword is m_folded[m_termAt[i], m_glossAt[i]); its gloss runs to
+    // m_termAt[i + 1] (one more entry than rows).
+    std::string m_folded;
+    std::vector<std::uint32_t> m_termAt;
+    std::vector<std::uint32_t> m_glossAt;
+};
+
+} // namespace tovira::offline
