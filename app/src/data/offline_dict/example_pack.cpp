@@ -125,37 +125,38 @@ QList<api::ExamplePair> ExamplePack::lookup(const QString& foldedWord, const QSt
     if (rows == m_pairs.end())
         return {};
 
-    // Each form is looked for between spaces; the scan keeps every form's next place and always
-    // takes the earliest, so the rows come in file order and the pass stops at the 33rd.
-    struct Needle {
-        std::string text;
-        std::size_t next = 0;
-    };
-    std::vector<Needle> needles;
+    // Each form is looked for between spaces, all in one pass: the scan finds the text every form
+    // begins with, then tests the forms there, so the rows come in file order and it stops at the 33rd.
+    std::vector<std::string> needles;
     for (const QString& form : forms(foldedWord))
-        needles.push_back({" " + form.toStdString() + " ", 0});
+        needles.push_back(" " + form.toStdString() + " ");
+    std::string_view common(needles.front());
+    for (const std::string& needle : needles)
+        common = common.substr(
+            0, std::size_t(std::mismatch(common.begin(), common.end(), needle.begin(), needle.end()).first -
+                           common.begin()));
     const std::string_view folded(rows->folded);
-    for (Needle& needle : needles)
-        needle.next = findText(folded, 0, needle.text);
 
     std::vector<std::uint32_t> candidates;
+    std::size_t from = 0;
     while (candidates.size() < kMaxCandidates) {
-        const auto first = std::min_element(needles.begin(), needles.end(),
-                                            [](const Needle& a, const Needle& b) { return a.next < b.next; });
-        if (first->next == std::string_view::npos)
+        const std::size_t at = findText(folded, from, common);
+        if (at == std::string_view::npos)
             break;
-        const std::size_t at = first->next;
+        from = at + 1;
+        const auto form = std::find_if(needles.begin(), needles.end(), [&](const std::string& needle) {
+            return folded.substr(at, needle.size()) == needle;
+        });
+        if (form == needles.end())
+            continue;
         const auto entry = std::size_t(
             std::upper_bound(rows->at.begin(), rows->at.end() - 1, std::uint32_t(at)) - rows->at.begin() - 1);
         const std::size_t end = rows->at[entry + 1];
-        std::size_t resume = at + 1;
-        if (at + first->text.size() <= end) {
+        // A form running on into the next sentence does not count.
+        if (at + form->size() <= end) {
             candidates.push_back(rows->row[entry]);
-            resume = end;
+            from = end;
         }
-        for (Needle& needle : needles)
-            if (needle.next != std::string_view::npos && needle.next < resume)
-                needle.next = findText(folded, resume, needle.text);
     }
 
     // Shortest sentence first (in UTF-16 units, as they are shown); equal lengths keep file order.

@@ -12,6 +12,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,7 +32,13 @@ bool hasCyrillic(const QString& text) {
 }
 
 template <typename Pack> std::shared_ptr<const Pack> loadPack(const QString& path) {
-    return Pack::load(path);
+    std::shared_ptr<const Pack> pack = Pack::load(path);
+#if defined(__GLIBC__)
+    // The unpacked text and the parser's buffers are gone now; give their pages back rather than
+    // keep tens of MiB of free heap resident for the rest of the run.
+    malloc_trim(0);
+#endif
+    return pack;
 }
 
 } // namespace
