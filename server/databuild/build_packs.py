@@ -105,9 +105,49 @@ def european_spellings(headwords):
     return result
 
 
+# Parts of speech of the Portuguese analyser that the pivot reads, as the packs name them.
+PIVOT_POS = {"n": "noun", "adj": "adj", "vblex": "verb", "adv": "adv", "np": "name"}
+
+
+def plain_lemma(analysis):
+    """The words of a transducer analysis without its tags ("take<vblex># off" -> "take off")."""
+    return re.sub(r"<[^>]*>", "", analysis).replace("#", "").strip()
+
+
+def pivot_glosses():
+    """{Portuguese lemma: (part of speech, gender or None, English)} through Catalan, from the
+    Portuguese analyser's lemmas in their dictionary form and the two bilingual transducers. A
+    lemma counts only when every path through Catalan ends in one and the same English word;
+    a name counts only when English writes it differently."""
+    patterns = [f"*<{tag}><*>" for tag in PIVOT_POS if tag != "adv"] + ["*<adv>", "*<adv><*>"]
+    citations = {}
+    for lemma, tags, surface in sources.paradigms(sources.PT_ANALYSER, patterns, analyser=True):
+        if surface == lemma and re.fullmatch(r"[\w' -]+", lemma):
+            citations.setdefault(lemma, set()).add(lemma + "".join(f"<{t}>" for t in tags))
+    catalan = sources.translations(sources.PT_TO_CA, {a for analyses in citations.values() for a in analyses})
+    english = sources.translations(sources.CA_TO_EN, {c for cs in catalan.values() for c in cs})
+    result = {}
+    for lemma, analyses in sorted(citations.items()):
+        words, kinds, genders = set(), set(), set()
+        for analysis in analyses:
+            for target in (e for c in catalan[analysis] for e in english[c]):
+                words.add(plain_lemma(target))
+                tags = re.findall(r"<([^>]+)>", analysis)
+                kinds.add(tags[0])
+                genders.update(t for t in tags[1:2] if t in ("m", "f"))
+        if len(words) != 1 or len(kinds) != 1:
+            continue
+        word, kind = words.pop(), kinds.pop()
+        if not word or "+" in word or (kind == "np" and word == lemma):
+            continue
+        result[lemma] = (PIVOT_POS[kind], genders.pop() if len(genders) == 1 and kind == "n" else None, word)
+    return result
+
+
 def build_pt(cards, por_eng, eng_por, mueller):
     """Portuguese headwords: course cards, then the Portuguese-English dictionary, then the
-    English-Portuguese one read backwards; only words the European spelling dictionary knows."""
+    English-Portuguese one read backwards, then the Catalan pivot; only words the European
+    spelling dictionary knows."""
     glosses = {}
     for headword, (pos, senses) in por_eng.items():
         glosses.setdefault(headword, [pos, []])[1].extend(first_items(senses))
@@ -134,6 +174,21 @@ def build_pt(cards, por_eng, eng_por, mueller):
             row["p"] = pos
         row["e"] = gloss
         ru = ru_pivot(english[0] if len(english) == 1 else None, mueller)
+        if ru:
+            row["ru"] = ru
+        rows[headword] = row
+    pivot = pivot_glosses()
+    european = european_spellings(pivot)
+    for lemma, (pos, gender, english) in sorted(pivot.items()):
+        headword = european.get(lemma)
+        if not headword or headword in rows:
+            continue
+        row = {"t": headword, "p": pos}
+        if gender:
+            row["g"] = gender
+        row["e"] = "to " + english if pos == "verb" else english
+        # A name's lower-case form in the Russian dictionary is another word ("Boniface", "boniface").
+        ru = mueller.get(english) if pos == "name" else ru_pivot(english, mueller)
         if ru:
             row["ru"] = ru
         rows[headword] = row

@@ -13,6 +13,9 @@ DICTD = Path("/usr/share/dictd")
 WORDNET = Path("/usr/share/wordnet")
 APERTIUM = Path("/usr/share/apertium")
 PT_GENERATOR = APERTIUM / "apertium-por-cat" / "cat-por.autogen.bin"
+PT_ANALYSER = APERTIUM / "apertium-por-cat" / "por-cat.automorf.bin"
+PT_TO_CA = APERTIUM / "apertium-por-cat" / "por-cat.autobil.bin"
+CA_TO_EN = APERTIUM / "apertium-eng-cat" / "cat-eng.autobil.bin"
 RU_ANALYSERS = [
     APERTIUM / "apertium-bel-rus" / "rus-bel.automorf.bin",
     APERTIUM / "apertium-rus-ukr" / "rus-ukr.automorf.bin",
@@ -147,4 +150,20 @@ def paradigms(transducer, patterns, analyser=False):
             continue
         lemma, _, tags = analysis.partition("<")
         result.append((lemma, tuple(re.findall(r"[^<>]+", "<" + tags)), surface))
+    return result
+
+
+def translations(bilingual, analyses):
+    """{analysis: [its translations' analyses]} through a compiled bilingual transducer; an
+    analysis it does not know maps to an empty list."""
+    analyses = sorted(set(analyses))
+    out = subprocess.run(["lt-proc", "-b", str(bilingual)], input="".join(f"^{a}$\n" for a in analyses),
+                         capture_output=True, text=True, check=True).stdout
+    result = {a: [] for a in analyses}
+    for line in out.splitlines():
+        match = re.fullmatch(r"\^(.*)\$", line)
+        if match:
+            source, *targets = match.group(1).split("/")
+            if source in result:
+                result[source] = [t for t in targets if t[:1] not in ("@", "#", "*")]
     return result
