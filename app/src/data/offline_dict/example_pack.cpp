@@ -32,18 +32,12 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const std::string& json) {
         return nullptr;
     std::string pairName;
     for (auto element : rows) {
-        ondemand::value value;
-        ondemand::json_type type;
-        if (element.get(value) || value.type().get(type))
-            return nullptr;
-        if (type != ondemand::json_type::object) {
-            if (!skipValue(value, 2))
-                return nullptr;
-            continue;
-        }
         ondemand::object object;
-        if (value.get_object().get(object))
+        bool isRow = false;
+        if (!readRowObject(element, object, isRow))
             return nullptr;
+        if (!isRow)
+            continue;
         Row row;
         row.s = row.d = std::uint32_t(text.size());
         pairName.clear();

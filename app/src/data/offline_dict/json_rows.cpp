@@ -67,4 +67,16 @@ bool readText(ondemand::value value, std::string& arena, bool& present) {
     return true;
 }
 
+bool readRowObject(simdjson_result<ondemand::value> element, ondemand::object& object, bool& isRow) {
+    isRow = false;
+    ondemand::value value;
+    ondemand::json_type type;
+    if (element.get(value) || value.type().get(type))
+        return false;
+    if (type != ondemand::json_type::object)
+        return skipValue(value, 2);
+    isRow = true;
+    return !value.get_object().get(object);
+}
+
 } // namespace tovira::offline

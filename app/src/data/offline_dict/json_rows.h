@@ -19,6 +19,11 @@ bool skipValue(simdjson::ondemand::value value, int depth);
 // A text or null. Appends a text to arena and sets present; null leaves present false.
 bool readText(simdjson::ondemand::value value, std::string& arena, bool& present);
 
+// One element of a pack's top-level array. An object row sets object and isRow; any other value
+// is visited and skipped, leaving isRow false.
+bool readRowObject(simdjson::simdjson_result<simdjson::ondemand::value> element,
+                   simdjson::ondemand::object& object, bool& isRow);
+
 // Whether the whole text was read: anything after the top-level value makes the pack invalid.
 inline bool atEnd(simdjson::ondemand::document& doc) {
     return doc.current_location().error() == simdjson::OUT_OF_BOUNDS;

@@ -91,18 +91,12 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
     if (parser.iterate(paddedView(json)).get(doc) || doc.get_array().get(rows))
         return nullptr;
     for (auto element : rows) {
-        ondemand::value value;
-        ondemand::json_type type;
-        if (element.get(value) || value.type().get(type))
-            return nullptr;
-        if (type != ondemand::json_type::object) {
-            if (!skipValue(value, 2))
-                return nullptr;
-            continue;
-        }
         ondemand::object object;
-        if (value.get_object().get(object))
+        bool isRow = false;
+        if (!readRowObject(element, object, isRow))
             return nullptr;
+        if (!isRow)
+            continue;
         Row row;
         for (auto field : object) {
             std::string_view key;
