@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <array>
 
 namespace {
 
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void next_givesOwnCardsFirstAmongNew();
     void next_stopsAfterTwentyNewCardsADay();
     void restart_keepsAccountsCardIdsAndReviews();
+    void answersSentTogether_areEachRecordedOnce();
 
 private:
     // (Re)starts the server on the test's data folder with its clock at T0 + `seconds`.
@@ -207,6 +211,47 @@ void ServerReviewTest::restart_keepsAccountsCardIdsAndReviews() {
     // The schedule survived too: the failed own card comes back after its 10 minutes.
     startAt(10 * kMinute);
     QCOMPARE(nextId(), own);
+}
+
+// Answers that arrive together share a commit: each must still be stored once, and copies of
+// one answer racing each other must all get the first copy's outcome.
+void ServerReviewTest::answersSentTogether_areEachRecordedOnce() {
+    constexpr int kClients = 8;
+    constexpr int kRounds = 15;
+    const QStringList cards{"pt-basics-ola", "pt-basics-sim", "pt-basics-nao", "pt-comida-pao"};
+    std::array<std::vector<QJsonObject>, kClients> copies; // each client's reply to every shared answer
+    std::array<int, kClients> failures{};
+    std::vector<std::unique_ptr<QThread>> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back(QThread::create([&, c] {
+            HttpClient http(m_server->baseUrl());
+            for (int round = 0; round < kRounds; ++round) {
+                const QJsonObject own{{"card_id", cards[(c + round) % cards.size()]},
+                                      {"grade", 1 + (c + round) % 4},
+                                      {"exercise", "app_term_trans"},
+                                      {"answer_id", QString("own-%1-%2").arg(c).arg(round)}};
+                const QJsonObject shared{{"card_id", cards[round % cards.size()]},
+                                         {"grade", 3},
+                                         {"exercise", "app_term_trans"},
+                                         {"answer_id", QString("shared-%1").arg(round)}};
+                if (http.postJson("/api/answer", own, m_token).status != 200)
+                    ++failures[c];
+                const Reply copy = http.postJson("/api/answer", shared, m_token);
+                if (copy.status != 200)
+                    ++failures[c];
+                copies[c].push_back(copy.json);
+            }
+        }));
+        clients.back()->start();
+    }
+    for (auto& client : clients)
+        QVERIFY(client->wait(120000));
+
+    QCOMPARE(failures, (std::array<int, kClients>{}));
+    for (int c = 1; c < kClients; ++c)
+        QCOMPARE(copies[c], copies[0]);
+    const int logged = m_http.get("/api/progress", m_token).json.value("answers").toInt(-1);
+    QCOMPARE(logged, kClients * kRounds + kRounds);
 }
 
 QTEST_GUILESS_MAIN(ServerReviewTest)

@@ -52,42 +52,48 @@ ReviewService::Outcome ReviewService::answer(AccountId account, const std::strin
                                              const std::string& exercise,
                                              const std::optional<std::string>& answerId) {
     using Kind = Outcome::Kind;
-    auto db = m_db.connection();
-    const auto card = findCard(*db, m_catalogue, cardId, account);
+    const auto card = [&] {
+        auto db = m_db.connection();
+        return findCard(*db, m_catalogue, cardId, account);
+    }();
     if (!card)
         return Outcome{Kind::UnknownCard, 0, {}};
 
+    Outcome outcome;
     // Looked up inside the write transaction, so two copies of one answer cannot both pass.
-    Database::WriteTransaction tx(m_db, *db);
-    if (answerId) {
-        if (const auto earlier = card_states::loggedAnswer(*db, account, *answerId))
-            return earlier->cardId == cardId ? Outcome{Kind::Repeated, earlier->due, earlier->memory}
-                                             : Outcome{Kind::IdTaken, 0, {}};
-    }
-    const Seconds now = m_clock.now();
-    const auto before = card_states::get(*db, account, cardId);
-    card_states::State after;
-    card_states::Review review{cardId, card->course, grade, exercise, now, std::nullopt, answerId};
-    if (before) {
-        const int elapsed = static_cast<int>(std::max<Seconds>(0, now - before->lastReview) / kDay);
-        review.elapsedDays = elapsed;
-        after = *before;
-        after.memory = fsrs::next(before->memory, elapsed, grade);
-        // A lapse is forgetting a card that had been recalled, not failing it again while relearning.
-        if (!policy::isRecalled(grade) && policy::isRecalled(before->lastGrade))
-            ++after.lapses;
-    } else {
-        after.memory = fsrs::initial(grade);
-        after.firstReview = now;
-    }
-    ++after.reps;
-    after.lastGrade = grade;
-    after.lastReview = now;
-    after.due = dueAfter(now, grade, after.memory.stability);
+    m_db.writeBatched([&](SQLite::Database& tx) {
+        if (answerId) {
+            if (const auto earlier = card_states::loggedAnswer(tx, account, *answerId)) {
+                outcome = earlier->cardId == cardId ? Outcome{Kind::Repeated, earlier->due, earlier->memory}
+                                                    : Outcome{Kind::IdTaken, 0, {}};
+                return;
+            }
+        }
+        const Seconds now = m_clock.now();
+        const auto before = card_states::get(tx, account, cardId);
+        card_states::State after;
+        card_states::Review review{cardId, card->course, grade, exercise, now, std::nullopt, answerId};
+        if (before) {
+            const int elapsed = static_cast<int>(std::max<Seconds>(0, now - before->lastReview) / kDay);
+            review.elapsedDays = elapsed;
+            after = *before;
+            after.memory = fsrs::next(before->memory, elapsed, grade);
+            // A lapse is forgetting a card that had been recalled, not failing it again while relearning.
+            if (!policy::isRecalled(grade) && policy::isRecalled(before->lastGrade))
+                ++after.lapses;
+        } else {
+            after.memory = fsrs::initial(grade);
+            after.firstReview = now;
+        }
+        ++after.reps;
+        after.lastGrade = grade;
+        after.lastReview = now;
+        after.due = dueAfter(now, grade, after.memory.stability);
 
-    card_states::put(*db, account, cardId, card->course, after);
-    card_states::logReview(*db, account, review, after);
-    accounts::addCourse(*db, account, card->course);
-    tx.commit();
-    return Outcome{Kind::Recorded, after.due, after.memory};
+        card_states::put(tx, account, cardId, card->course, after);
+        card_states::logReview(tx, account, review, after);
+        accounts::addCourse(tx, account, card->course);
+        outcome = Outcome{Kind::Recorded, after.due, after.memory};
+    });
+    return outcome;
 }

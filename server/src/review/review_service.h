@@ -34,7 +34,8 @@ public:
     // (own cards before the content, which follows deck order); else none.
     [[nodiscard]] std::optional<Next> next(AccountId account, const std::string& course);
 
-    // Records the answer and the new schedule in one transaction. An answer named by
+    // Records the answer and the new schedule in one transaction, which answers arriving
+    // together share (one commit for them all). An answer named by
     // `answerId` is recorded once: a repeat (a client re-sending an answer whose reply it never
     // got) gives the first outcome again.
     [[nodiscard]] Outcome answer(AccountId account, const std::string& cardId, int grade,

@@ -3,7 +3,10 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -48,14 +51,32 @@ public:
         SQLite::Transaction m_transaction;
     };
 
+    // Runs `write` in a write transaction shared with the writes that queued meanwhile, and
+    // returns once that transaction is committed (or rethrows what `write` or the commit threw).
+    // Many small writes then cost one commit, and so one flush to disk, between them. Each write
+    // runs in a savepoint of its own: one that throws is undone alone.
+    void writeBatched(const std::function<void(SQLite::Database&)>& write);
+
     [[nodiscard]] const std::filesystem::path& file() const { return m_file; }
 
 private:
+    struct QueuedWrite {
+        const std::function<void(SQLite::Database&)>& write;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
     [[nodiscard]] std::unique_ptr<SQLite::Database> open() const;
     void giveBack(std::unique_ptr<SQLite::Database> connection);
+    void commitBatch(const std::vector<QueuedWrite*>& batch);
 
     std::filesystem::path m_file;
     std::mutex m_mutex;
     std::mutex m_writeMutex;
     std::vector<std::unique_ptr<SQLite::Database>> m_idle;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_batchDone;
+    std::vector<QueuedWrite*> m_queue;
+    bool m_committing = false;
 };
