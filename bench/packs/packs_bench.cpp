@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <unistd.h>
 
@@ -33,6 +34,14 @@ double residentMiB() {
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// This thread's processor time in ms: on a shared machine it leaves out the time the thread
+// waited for a core, which the wall clock counts.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double p99(std::vector<double> ms) {
@@ -107,18 +116,24 @@ int child(const QString& which, const QString& folder) {
     search(u"дома"_s, u"pt"_s);
     const double memory = residentMiB() - baseline;
 
-    std::vector<double> searchMs, exampleMs;
+    // A steady search or look-up runs on this thread, so its processor time is all of its work.
+    std::vector<double> searchMs, exampleMs, searchCpuMs, exampleCpuMs;
     for (const QString& q : queries.search) {
+        const double cpu = threadCpuMs();
         timer.restart();
         search(q, u"pt"_s);
         searchMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        searchCpuMs.push_back(threadCpuMs() - cpu);
     }
     for (const QString& w : queries.examples) {
+        const double cpu = threadCpuMs();
         timer.restart();
         examples(w);
         exampleMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        exampleCpuMs.push_back(threadCpuMs() - cpu);
     }
-    QTextStream(stdout) << first << ' ' << p99(searchMs) << ' ' << p99(exampleMs) << ' ' << memory << '\n';
+    QTextStream(stdout) << first << ' ' << p99(searchMs) << ' ' << p99(exampleMs) << ' ' << memory << ' '
+                        << p99(searchCpuMs) << ' ' << p99(exampleCpuMs) << '\n';
     return 0;
 }
 
@@ -129,7 +144,7 @@ QList<double> runChild(const QString& which, const QString& folder) {
     QList<double> figures;
     for (const QByteArray& field : process.readAllStandardOutput().trimmed().split(' '))
         figures << field.toDouble();
-    while (figures.size() < 4)
+    while (figures.size() < 6)
         figures << 0;
     return figures;
 }
@@ -140,10 +155,15 @@ void report(const QString& title, const QString& folder) {
     QTextStream out(stdout);
     out << "\n"
         << title << "\n\n| measure | goal | reference | ours | ours ÷ reference |\n|---|---|---|---|---|\n";
-    const QStringList names{u"first search after start"_s, u"steady search p99"_s, u"examples p99"_s,
-                            u"resident memory, four packs"_s};
-    const QStringList goals{u"≤ 100 ms"_s, u"≤ 2.5 ms"_s, u"≤ 1.5 ms"_s, u"≤ 80 MiB"_s};
-    for (int i = 0; i < 4; ++i) {
+    const QStringList names{u"first search after start"_s,
+                            u"steady search p99"_s,
+                            u"examples p99"_s,
+                            u"resident memory, four packs"_s,
+                            u"steady search p99, processor time"_s,
+                            u"examples p99, processor time"_s};
+    const QStringList goals{u"≤ 100 ms"_s, u"≤ 2.5 ms"_s, u"≤ 1.5 ms"_s,
+                            u"≤ 80 MiB"_s, u"≤ 2.5 ms"_s, u"≤ 1.5 ms"_s};
+    for (int i = 0; i < 6; ++i) {
         const QString unit = i == 3 ? u" MiB"_s : u" ms"_s;
         out << "| " << names[i] << " | " << goals[i] << " | " << QString::number(ref[i], 'f', 2) << unit
             << " | " << QString::number(ours[i], 'f', 2) << unit << " | "

@@ -1,5 +1,6 @@
 #include "data/offline_dict/fold.h"
 #include "data/offline_dict/offline_dict.h"
+#include "data/offline_dict/text_search.h"
 #include "pack_files.h"
 #include "reference_dict.h"
 #include "test_env.h"
@@ -7,6 +8,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QTest>
+#include <random>
 
 using namespace tovira;
 using namespace Qt::Literals::StringLiterals;
@@ -125,6 +127,35 @@ class TestOfflineDictSearch : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The vector scan against the plain find, on texts of spaces and two letters where matches
+    // overlap, start or end at a block's edge, and fall in the tail the blocks leave.
+    void findText_agreesWithPlainFind() {
+        std::mt19937 random(11);
+        const char alphabet[] = {'a', 'b', ' '};
+        auto text = [&](std::size_t length) {
+            std::string out;
+            for (std::size_t i = 0; i < length; ++i)
+                out += alphabet[random() % 3];
+            return out;
+        };
+        for (int round = 0; round < 400; ++round) {
+            const std::string haystack = text(random() % 120);
+            for (std::size_t m = 1; m <= 6; ++m) {
+                const std::string needle = text(m);
+                for (std::size_t from = 0; from <= haystack.size() + 1; ++from) {
+                    const std::size_t want = std::string_view(haystack).find(needle, from);
+                    const std::size_t got = offline::findText(haystack, from, needle);
+                    QVERIFY2(got == want, qPrintable(u"\"%1\" in \"%2\" from %3: %4, not %5"_s
+                                                         .arg(QString::fromStdString(needle),
+                                                              QString::fromStdString(haystack))
+                                                         .arg(from)
+                                                         .arg(qlonglong(got))
+                                                         .arg(qlonglong(want))));
+                }
+            }
+        }
+    }
+
     void search_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("course");

@@ -24,12 +24,16 @@ bool endsWith(std::string_view s, std::string_view a, std::string_view b) {
            s.substr(s.size() - b.size() - a.size()).starts_with(a);
 }
 
+// Whether `before` + `q` + `after` occurs in `s`, without building that text: this runs for
+// every candidate row of every keystroke.
 bool containsBetween(std::string_view s, std::string_view before, std::string_view q,
                      std::string_view after) {
-    std::string needle;
-    needle.reserve(before.size() + q.size() + after.size());
-    needle.append(before).append(q).append(after);
-    return s.find(needle) != std::string_view::npos;
+    for (std::size_t at = s.find(q, before.size()); at != std::string_view::npos; at = s.find(q, at + 1)) {
+        if (s.substr(at - before.size(), before.size()) == before &&
+            s.substr(at + q.size()).starts_with(after))
+            return true;
+    }
+    return false;
 }
 
 // "r" as an integer: a number, truncated and held to the int range; null is no rank.
@@ -98,6 +102,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
         if (!isRow)
             continue;
         Row row;
+        std::int32_t rank = kNoRank;
         for (auto field : object) {
             std::string_view key;
             ondemand::value inner;
@@ -118,7 +123,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
                     return nullptr;
                 *span = present ? Span{std::uint32_t(start), std::uint32_t(text.size() - start)} : Span{};
             } else if (key == "r") {
-                if (!readRank(inner, row.r))
+                if (!readRank(inner, rank))
                     return nullptr;
             } else if (!skipValue(inner, 3)) {
                 return nullptr;
@@ -127,6 +132,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
         if (text.size() >= kAbsent)
             return nullptr;
         pack->m_rows.push_back(row);
+        pack->m_ranks.push_back(rank);
     }
     if (!atEnd(doc))
         return nullptr;
@@ -159,6 +165,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
     text.shrink_to_fit();
     folded.shrink_to_fit();
     pack->m_rows.shrink_to_fit();
+    pack->m_ranks.shrink_to_fit();
     return pack;
 }
 
@@ -173,7 +180,7 @@ std::vector<WordPack::Match> WordPack::matches(const QString& foldedQuery, std::
             const std::size_t termAt = m_termAt[row], glossAt = m_glossAt[row], end = m_termAt[row + 1];
             const int t = tier(all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt), q);
             if (t < kNoMatch)
-                found.push_back({t, m_rows[row].r, row});
+                found.push_back({t, m_ranks[row], row});
         }
     }
     std::size_t from = 0;
@@ -184,7 +191,15 @@ std::vector<WordPack::Match> WordPack::matches(const QString& foldedQuery, std::
         const std::size_t at = findText(all, from, q);
         if (at == std::string_view::npos)
             break;
-        firstRow = std::upper_bound(firstRow, m_termAt.end() - 1, std::uint32_t(at)) - 1;
+        // The row holding the match: usually one of the next few, so step there before searching.
+        const auto lastRow = m_termAt.end() - 1;
+        int steps = 0;
+        while (steps < 8 && firstRow + 1 < lastRow && firstRow[1] <= at) {
+            ++firstRow;
+            ++steps;
+        }
+        if (steps == 8)
+            firstRow = std::upper_bound(firstRow, lastRow, std::uint32_t(at)) - 1;
         const auto row = std::uint32_t(firstRow - m_termAt.begin());
         const std::size_t termAt = m_termAt[row], glossAt = m_glossAt[row], end = m_termAt[row + 1];
         const bool inside = (at + q.size() <= glossAt) || (at >= glossAt && at + q.size() <= end);
@@ -194,7 +209,7 @@ std::vector<WordPack::Match> WordPack::matches(const QString& foldedQuery, std::
         }
         const int t = tier(all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt), q);
         if (t < kNoMatch)
-            found.push_back({t, m_rows[row].r, row});
+            found.push_back({t, m_ranks[row], row});
         if (row + 1 >= m_rows.size())
             break;
         from = m_termAt[row + 1];

@@ -47,13 +47,14 @@ private:
     };
     struct Row {
         Span t, p, g, e, ru, pt, d;
-        std::int32_t r = kNoRank;
     };
     [[nodiscard]] std::optional<QString> _text(Span span) const;
     [[nodiscard]] QString _textOrEmpty(Span span) const;
 
     std::string m_text;
     std::vector<Row> m_rows;
+    // Apart from the rows: a search reads the rank of every row it matches, and nothing else of it.
+    std::vector<std::int32_t> m_ranks;
     // Row i's folded headword is m_folded[m_termAt[i], m_glossAt[i]); its gloss runs to
     // m_termAt[i + 1] (one more entry than rows).
     std::string m_folded;
