@@ -3,12 +3,16 @@
 #include "content/catalogue.h"
 #include "http/http_server.h"
 #include "language/language_data.h"
+#include "reading/portuguese_analyser.h"
 #include "review/review_service.h"
 #include "speech/card_audio.h"
 #include "speech/synthesizer.h"
 #include "stats/stats_service.h"
 #include "storage/data_folder.h"
 #include "storage/database.h"
+#include "translate/machine_translator.h"
+#include "translate/portuguese_checker.h"
+#include "translate/translation_service.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -74,12 +78,23 @@ int runServe(const CommandLine& line) {
     for (const auto& warning : warnings)
         std::cerr << "tovira-server: language data: " << warning << "\n";
 
+    warnings.clear();
+    const PortugueseAnalyser analyser(
+        std::filesystem::path(TOVIRA_APERTIUM_DIR) / "apertium-por-cat" / "por-cat.automorf.bin", warnings);
+    const PortugueseChecker checker(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "language" /
+                                        "br_usage.tsv",
+                                    TOVIRA_HUNSPELL_PT, warnings);
+    for (const auto& warning : warnings)
+        std::cerr << "tovira-server: language tools: " << warning << "\n";
+    const MachineTranslator translator(std::filesystem::path(TOVIRA_APERTIUM_DIR) / "modes");
+    const TranslationService translation(language, analyser, checker, translator);
+
     const Clock clock(line.now);
     Synthesizer synthesizer;
     CardAudio audio(line.dataDir / "audio", synthesizer);
     ReviewService review(catalogue, database, clock);
     StatsService stats(catalogue, database, clock);
-    AppContext app{catalogue, database, clock, review, stats, synthesizer, audio, language};
+    AppContext app{catalogue, database, clock, review, stats, synthesizer, audio, language, translation};
 
     HttpServer server(app);
     const auto bound = server.bind(line.port);

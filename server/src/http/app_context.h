@@ -8,6 +8,7 @@
 #include "speech/synthesizer.h"
 #include "stats/stats_service.h"
 #include "storage/database.h"
+#include "translate/translation_service.h"
 
 // Everything the request handlers work with; owned by main, alive while the server runs.
 struct AppContext {
@@ -19,4 +20,5 @@ struct AppContext {
     Synthesizer& synthesizer;
     CardAudio& audio;
     const LanguageData& language;
+    const TranslationService& translation;
 };

@@ -104,6 +104,7 @@ HttpServer::HttpServer(AppContext& app)
     addStatsRoutes(m_router, app);
     addSpeechRoutes(m_router, app);
     addSiteRoutes(m_router);
+    addTranslateRoutes(m_router, app);
     addUnavailableRoutes(m_router, app);
 }
 

@@ -12,4 +12,5 @@ void addDictionaryRoutes(httplib::Server& server, AppContext& app);  // lookup, 
 void addStatsRoutes(httplib::Server& server, AppContext& app);       // stats, units
 void addSpeechRoutes(httplib::Server& server, AppContext& app);      // tts, card audio
 void addSiteRoutes(httplib::Server& server);                         // the small website
+void addTranslateRoutes(httplib::Server& server, AppContext& app);   // translate
 void addUnavailableRoutes(httplib::Server& server, AppContext& app); // services still to come
