@@ -407,7 +407,6 @@ void ServerApiTest::laterServices_answer501_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
     QTest::newRow("vision") << QByteArray("POST") << "/api/vision";
-    QTest::newRow("read") << QByteArray("POST") << "/api/read";
     QTest::newRow("transcribe") << QByteArray("POST") << "/api/transcribe";
     QTest::newRow("coach scenarios") << QByteArray("GET") << "/api/coach/scenarios?course=pt";
     QTest::newRow("coach") << QByteArray("POST") << "/api/coach";

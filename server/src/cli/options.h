@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-// The command line: `tovira-server [--port N] [--data DIR] [--content DIR] [--packs DIR] [--now TIME]`, or
+// The command line: `tovira-server [--port N] [--data DIR] [--content DIR] [--packs DIR] [--now TIME]
+// [--read-limit N]`, or
 // `tovira-server link [--data DIR] [--account ID]`.
 struct CommandLine {
     enum class Action { Serve, Link, Help };
@@ -17,6 +18,7 @@ struct CommandLine {
     std::filesystem::path contentDir;
     std::filesystem::path packsDir;
     std::optional<Seconds> now;
+    int readLimit = 50; // texts a day the reader analyses for one account or address
     std::optional<AccountId> account;
 };
 

@@ -3,7 +3,9 @@
 #include "content/catalogue.h"
 #include "http/http_server.h"
 #include "language/language_data.h"
+#include "reading/daily_limit.h"
 #include "reading/portuguese_analyser.h"
+#include "reading/reading_service.h"
 #include "review/review_service.h"
 #include "speech/card_audio.h"
 #include "speech/synthesizer.h"
@@ -94,7 +96,10 @@ int runServe(const CommandLine& line) {
     CardAudio audio(line.dataDir / "audio", synthesizer);
     ReviewService review(catalogue, database, clock);
     StatsService stats(catalogue, database, clock);
-    AppContext app{catalogue, database, clock, review, stats, synthesizer, audio, language, translation};
+    const ReadingService reading(catalogue, database, analyser, translation);
+    DailyLimit readLimit(line.readLimit);
+    AppContext app{catalogue, database, clock,       review,  stats,    synthesizer,
+                   audio,     language, translation, reading, readLimit};
 
     HttpServer server(app);
     const auto bound = server.bind(line.port);

@@ -3,6 +3,8 @@
 #include "content/catalogue.h"
 #include "core/clock.h"
 #include "language/language_data.h"
+#include "reading/daily_limit.h"
+#include "reading/reading_service.h"
 #include "review/review_service.h"
 #include "speech/card_audio.h"
 #include "speech/synthesizer.h"
@@ -21,4 +23,6 @@ struct AppContext {
     CardAudio& audio;
     const LanguageData& language;
     const TranslationService& translation;
+    const ReadingService& reading;
+    DailyLimit& readLimit;
 };

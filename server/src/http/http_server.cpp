@@ -105,6 +105,7 @@ HttpServer::HttpServer(AppContext& app)
     addSpeechRoutes(m_router, app);
     addSiteRoutes(m_router);
     addTranslateRoutes(m_router, app);
+    addReadRoutes(m_router, app);
     addUnavailableRoutes(m_router, app);
 }
 

@@ -13,4 +13,5 @@ void addStatsRoutes(httplib::Server& server, AppContext& app);       // stats, u
 void addSpeechRoutes(httplib::Server& server, AppContext& app);      // tts, card audio
 void addSiteRoutes(httplib::Server& server);                         // the small website
 void addTranslateRoutes(httplib::Server& server, AppContext& app);   // translate
+void addReadRoutes(httplib::Server& server, AppContext& app);        // read
 void addUnavailableRoutes(httplib::Server& server, AppContext& app); // services still to come

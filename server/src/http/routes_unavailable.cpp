@@ -11,7 +11,7 @@ constexpr const char* kNotYet = "This service is not available on this server ye
 // honestly instead of inventing an answer; the coach still checks the token first, like every
 // endpoint that needs one.
 void addUnavailableRoutes(httplib::Server& server, AppContext& app) {
-    for (const char* path : {"/api/vision", "/api/read", "/api/transcribe"})
+    for (const char* path : {"/api/vision", "/api/transcribe"})
         server.Post(path, [](const auto&, auto& res) { sendError(res, 501, kNotYet); });
     const auto coach = [&app](const httplib::Request& req, httplib::Response& res) {
         if (requireAccount(req, res, app.db))
