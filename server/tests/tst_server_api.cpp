@@ -408,8 +408,6 @@ void ServerApiTest::laterServices_answer501_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("vision") << QByteArray("POST") << "/api/vision";
     QTest::newRow("transcribe") << QByteArray("POST") << "/api/transcribe";
-    QTest::newRow("coach scenarios") << QByteArray("GET") << "/api/coach/scenarios?course=pt";
-    QTest::newRow("coach") << QByteArray("POST") << "/api/coach";
 }
 
 void ServerApiTest::laterServices_answer501() {

@@ -1,5 +1,8 @@
 #include "cli/serve_command.h"
 
+#include "coach/coach_service.h"
+#include "coach/coach_store.h"
+#include "coach/scene.h"
 #include "content/catalogue.h"
 #include "http/http_server.h"
 #include "language/language_data.h"
@@ -88,6 +91,9 @@ int runServe(const CommandLine& line) {
                                     TOVIRA_HUNSPELL_PT, warnings);
     for (const auto& warning : warnings)
         std::cerr << "tovira-server: language tools: " << warning << "\n";
+    const SceneBook scenes(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "coach", warnings);
+    for (const auto& warning : warnings)
+        std::cerr << "tovira-server: coach: " << warning << "\n";
     const MachineTranslator translator(std::filesystem::path(TOVIRA_APERTIUM_DIR) / "modes");
     const TranslationService translation(language, analyser, checker, translator);
 
@@ -98,8 +104,12 @@ int runServe(const CommandLine& line) {
     StatsService stats(catalogue, database, clock);
     const ReadingService reading(catalogue, database, analyser, translation);
     DailyLimit readLimit(line.readLimit);
-    AppContext app{catalogue, database, clock,       review,  stats,    synthesizer,
-                   audio,     language, translation, reading, readLimit};
+    CoachStore coachStore(database);
+    CoachService coach(scenes, coachStore, checker,
+                       line.coachLlm ? std::optional(LlmCoach(*line.coachLlm, line.coachLlmModel))
+                                     : std::nullopt);
+    AppContext app{catalogue, database, clock,       review,  stats,     synthesizer,
+                   audio,     language, translation, reading, readLimit, coach};
 
     HttpServer server(app);
     const auto bound = server.bind(line.port);

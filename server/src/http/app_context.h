@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coach/coach_service.h"
 #include "content/catalogue.h"
 #include "core/clock.h"
 #include "language/language_data.h"
@@ -25,4 +26,5 @@ struct AppContext {
     const TranslationService& translation;
     const ReadingService& reading;
     DailyLimit& readLimit;
+    CoachService& coach;
 };

@@ -106,7 +106,8 @@ HttpServer::HttpServer(AppContext& app)
     addSiteRoutes(m_router);
     addTranslateRoutes(m_router, app);
     addReadRoutes(m_router, app);
-    addUnavailableRoutes(m_router, app);
+    addCoachRoutes(m_router, app);
+    addUnavailableRoutes(m_router);
 }
 
 std::variant<int, std::string> HttpServer::bind(int port) {
