@@ -406,12 +406,8 @@ void ServerApiTest::cardAudio_isServedUnderItsName() {
 void ServerApiTest::laterServices_answer501_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
-    QTest::newRow("translate") << QByteArray("POST") << "/api/translate";
     QTest::newRow("vision") << QByteArray("POST") << "/api/vision";
-    QTest::newRow("read") << QByteArray("POST") << "/api/read";
     QTest::newRow("transcribe") << QByteArray("POST") << "/api/transcribe";
-    QTest::newRow("coach scenarios") << QByteArray("GET") << "/api/coach/scenarios?course=pt";
-    QTest::newRow("coach") << QByteArray("POST") << "/api/coach";
 }
 
 void ServerApiTest::laterServices_answer501() {

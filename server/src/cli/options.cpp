@@ -33,6 +33,7 @@ std::optional<long long> wholeNumber(std::string_view text, long long min, long 
 
 std::string usage() {
     return "usage: tovira-server [--port N] [--data DIR] [--content DIR] [--packs DIR] [--now TIME]\n"
+           "                    [--read-limit N] [--coach-llm URL [--coach-llm-model NAME]]\n"
            "       tovira-server link [--data DIR] [--account ID]\n"
            "\n"
            "  --port N       port on 127.0.0.1 (default 8765; 0 picks a free one and prints it)\n"
@@ -40,6 +41,10 @@ std::string usage() {
            "  --content DIR  course content folder (default: the source tree's server/content)\n"
            "  --packs DIR    language data: the offline packs and the verb table (default: the build's)\n"
            "  --now TIME     pin the clock, e.g. 2025-03-17T10:00:00Z (for tests)\n"
+           "  --read-limit N texts a day the reader analyses per account or address (default 50)\n"
+           "  --coach-llm URL  an OpenAI-style chat endpoint for the coach, e.g. http://127.0.0.1:8080/v1\n"
+           "                   (the scripted coach answers when it fails; without it, always)\n"
+           "  --coach-llm-model NAME  the model named in its requests (default \"default\")\n"
            "  link           print a new pairing code for an account, as the bot answers /link\n"
            "  --account ID   the account to pair (needed when there are several)\n";
 }
@@ -85,6 +90,21 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 error = "--now needs a time like 2025-03-17T10:00:00Z";
                 return std::nullopt;
             }
+        } else if (arg == "--read-limit" && serving) {
+            const auto limit = wholeNumber(value, 1, 1000000);
+            if (!limit) {
+                error = "--read-limit needs a number from 1 to 1000000";
+                return std::nullopt;
+            }
+            line.readLimit = static_cast<int>(*limit);
+        } else if (arg == "--coach-llm" && serving) {
+            if (!value.starts_with("http://") && !value.starts_with("https://")) {
+                error = "--coach-llm needs an http:// or https:// URL";
+                return std::nullopt;
+            }
+            line.coachLlm = std::string(value);
+        } else if (arg == "--coach-llm-model" && serving) {
+            line.coachLlmModel = value;
         } else if (arg == "--account" && !serving) {
             line.account = wholeNumber(value, 1, 1LL << 62);
             if (!line.account) {

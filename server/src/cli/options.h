@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-// The command line: `tovira-server [--port N] [--data DIR] [--content DIR] [--packs DIR] [--now TIME]`, or
+// The command line: `tovira-server [--port N] [--data DIR] [--content DIR] [--packs DIR] [--now TIME]
+// [--read-limit N] [--coach-llm URL [--coach-llm-model NAME]]`, or
 // `tovira-server link [--data DIR] [--account ID]`.
 struct CommandLine {
     enum class Action { Serve, Link, Help };
@@ -17,6 +18,9 @@ struct CommandLine {
     std::filesystem::path contentDir;
     std::filesystem::path packsDir;
     std::optional<Seconds> now;
+    int readLimit = 50;                  // texts a day the reader analyses for one account or address
+    std::optional<std::string> coachLlm; // a chat endpoint's base URL for the coach
+    std::string coachLlmModel = "default";
     std::optional<AccountId> account;
 };
 

@@ -1,14 +1,23 @@
 #include "cli/serve_command.h"
 
+#include "coach/coach_service.h"
+#include "coach/coach_store.h"
+#include "coach/scene.h"
 #include "content/catalogue.h"
 #include "http/http_server.h"
 #include "language/language_data.h"
+#include "reading/daily_limit.h"
+#include "reading/portuguese_analyser.h"
+#include "reading/reading_service.h"
 #include "review/review_service.h"
 #include "speech/card_audio.h"
 #include "speech/synthesizer.h"
 #include "stats/stats_service.h"
 #include "storage/data_folder.h"
 #include "storage/database.h"
+#include "translate/machine_translator.h"
+#include "translate/portuguese_checker.h"
+#include "translate/translation_service.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -74,12 +83,33 @@ int runServe(const CommandLine& line) {
     for (const auto& warning : warnings)
         std::cerr << "tovira-server: language data: " << warning << "\n";
 
+    warnings.clear();
+    const PortugueseAnalyser analyser(
+        std::filesystem::path(TOVIRA_APERTIUM_DIR) / "apertium-por-cat" / "por-cat.automorf.bin", warnings);
+    const PortugueseChecker checker(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "language" /
+                                        "br_usage.tsv",
+                                    TOVIRA_HUNSPELL_PT, warnings);
+    for (const auto& warning : warnings)
+        std::cerr << "tovira-server: language tools: " << warning << "\n";
+    const SceneBook scenes(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "coach", warnings);
+    for (const auto& warning : warnings)
+        std::cerr << "tovira-server: coach: " << warning << "\n";
+    const MachineTranslator translator(std::filesystem::path(TOVIRA_APERTIUM_DIR) / "modes");
+    const TranslationService translation(language, analyser, checker, translator);
+
     const Clock clock(line.now);
     Synthesizer synthesizer;
     CardAudio audio(line.dataDir / "audio", synthesizer);
     ReviewService review(catalogue, database, clock);
     StatsService stats(catalogue, database, clock);
-    AppContext app{catalogue, database, clock, review, stats, synthesizer, audio, language};
+    const ReadingService reading(catalogue, database, analyser, translation);
+    DailyLimit readLimit(line.readLimit);
+    CoachStore coachStore(database);
+    CoachService coach(scenes, coachStore, checker,
+                       line.coachLlm ? std::optional(LlmCoach(*line.coachLlm, line.coachLlmModel))
+                                     : std::nullopt);
+    AppContext app{catalogue, database, clock,       review,  stats,     synthesizer,
+                   audio,     language, translation, reading, readLimit, coach};
 
     HttpServer server(app);
     const auto bound = server.bind(line.port);

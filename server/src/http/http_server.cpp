@@ -104,7 +104,10 @@ HttpServer::HttpServer(AppContext& app)
     addStatsRoutes(m_router, app);
     addSpeechRoutes(m_router, app);
     addSiteRoutes(m_router);
-    addUnavailableRoutes(m_router, app);
+    addTranslateRoutes(m_router, app);
+    addReadRoutes(m_router, app);
+    addCoachRoutes(m_router, app);
+    addUnavailableRoutes(m_router);
 }
 
 std::variant<int, std::string> HttpServer::bind(int port) {

@@ -90,6 +90,13 @@ Lexicon::Lexicon(const Json& rows) {
         row.foldedGloss = foldForSearch(row.e + " " + row.ru.value_or(""));
         m_rows.push_back(std::move(row));
     }
+    for (size_t i = m_rows.size(); i-- > 0;)
+        m_byTerm[m_rows[i].foldedTerm] = i;
+}
+
+const LexRow* Lexicon::find(std::string_view folded) const {
+    const auto it = m_byTerm.find(std::string(folded));
+    return it == m_byTerm.end() ? nullptr : &m_rows[it->second];
 }
 
 std::vector<const LexRow*> Lexicon::search(std::string_view folded, size_t limit) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One word of a word-list pack, with its headword and gloss folded once at load.
@@ -28,10 +29,13 @@ public:
 
     // At most `limit` rows for the already folded query, best first; none below 2 characters.
     [[nodiscard]] std::vector<const LexRow*> search(std::string_view folded, size_t limit = 25) const;
+    // The first row whose folded headword is exactly `folded`, or none.
+    [[nodiscard]] const LexRow* find(std::string_view folded) const;
     [[nodiscard]] size_t size() const { return m_rows.size(); }
 
 private:
     std::vector<LexRow> m_rows;
+    std::unordered_map<std::string, size_t> m_byTerm;
 };
 
 // The app's hit for a row: "trans" is "e", else "d"; "trans_pt" is "pt", else "d".
