@@ -120,6 +120,7 @@ private Q_SLOTS:
         QTest::newRow("79") << std::optional<int>(79) << int(Band::Mid) << "79%";
         QTest::newRow("60") << std::optional<int>(60) << int(Band::Mid) << "60%";
         QTest::newRow("59") << std::optional<int>(59) << int(Band::Low) << "59%";
+        QTest::newRow("0, measured") << std::optional<int>(0) << int(Band::Low) << "0%";
         QTest::newRow("none") << std::optional<int>() << int(Band::None) << "—";
     }
 
