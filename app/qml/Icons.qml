@@ -28,4 +28,10 @@ QtObject {
     readonly property string volumeUp: "\ue050"
     readonly property string book: "\ue865"
     readonly property string refresh: "\ue5d5"
+    readonly property string history: "\ue889"
+    readonly property string lock: "\ue897"
+    readonly property string link: "\ue157"
+    readonly property string linkOff: "\ue16f"
+    readonly property string schedule: "\ue8b5"
+    readonly property string arrowDropDown: "\ue5c5"
 }

@@ -67,8 +67,8 @@ Item {
             PageSlot { page: 2; sourceComponent: PlaceholderPage { title: L10n.t("Translate", L10n.ui) } }
             PageSlot { page: 3; sourceComponent: PlaceholderPage { title: L10n.t("Dictionary", L10n.ui) } }
             PageSlot { page: 4; sourceComponent: PlaceholderPage { title: L10n.t("Verbs", L10n.ui) } }
-            PageSlot { page: 5; sourceComponent: PlaceholderPage { title: L10n.t("Progress", L10n.ui) } }
-            PageSlot { page: 6; sourceComponent: PlaceholderPage { title: L10n.t("Settings", L10n.ui) } }
+            PageSlot { page: 5; sourceComponent: ProgressPage {} }
+            PageSlot { page: 6; sourceComponent: SettingsPage {} }
         }
 
         BottomBar {

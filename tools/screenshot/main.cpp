@@ -3,6 +3,7 @@
 
 #include "card_scenes.h"
 #include "main/tovira_app.h"
+#include "page_scenes.h"
 #include "platform/plugin_registry.h"
 #include "register_generated_plugins.h"
 #include "theme/theme.h"
@@ -41,7 +42,12 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("card"),
                       QStringLiteral("Show the card page in a state: question, answered, flip or done."),
                       QStringLiteral("scene")});
-    parser.addOption({QStringLiteral("server"), QStringLiteral("A running reference server, for --card."),
+    parser.addOption({QStringLiteral("progress"),
+                      QStringLiteral("Show the progress page paired, after a morning's reviews.")});
+    parser.addOption({QStringLiteral("settings"),
+                      QStringLiteral("Show the settings page paired, with one pack downloading.")});
+    parser.addOption({QStringLiteral("server"),
+                      QStringLiteral("A running reference server, for --card, --progress and --settings."),
                       QStringLiteral("url")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size (default 480x860)."),
                       QStringLiteral("WxH"), QStringLiteral("480x860")});
@@ -78,7 +84,27 @@ int main(int argc, char* argv[]) {
             QApplication::exit(saved ? 0 : 1);
         });
     };
-    if (parser.isSet(QStringLiteral("card"))) {
+    const auto stagePage = [&](int index, auto stage, const char* what) {
+        if (QObject* shell = window->findChild<QObject*>(QStringLiteral("shellController")))
+            shell->setProperty("currentIndex", index);
+        [](QQuickWindow* w, QString server, auto staging, const char* name, auto then) -> QCoro::Task<> {
+            bool staged = false;
+            try {
+                staged = co_await staging(w, server);
+            } catch (const std::exception& error) {
+                qCritical() << "could not stage the" << name << "page:" << error.what();
+            }
+            if (staged)
+                then();
+            else
+                QApplication::exit(1);
+        }(window, parser.value(QStringLiteral("server")), stage, what, takePicture);
+    };
+    if (parser.isSet(QStringLiteral("progress"))) {
+        stagePage(5, &tovira::screenshot::stageProgress, "progress");
+    } else if (parser.isSet(QStringLiteral("settings"))) {
+        stagePage(6, &tovira::screenshot::stageSettings, "settings");
+    } else if (parser.isSet(QStringLiteral("card"))) {
         if (QObject* shell = window->findChild<QObject*>(QStringLiteral("shellController")))
             shell->setProperty("currentIndex", 1);
         [](QQuickWindow* w, QString scene, QString server, auto then) -> QCoro::Task<> {

@@ -10,5 +10,7 @@ Q_LOGGING_CATEGORY(lcPairing, "tovira.pairing")
 Q_LOGGING_CATEGORY(lcAudio, "tovira.audio")
 Q_LOGGING_CATEGORY(lcReminders, "tovira.reminders")
 Q_LOGGING_CATEGORY(lcPacks, "tovira.packs")
+Q_LOGGING_CATEGORY(lcProgress, "tovira.progress")
+Q_LOGGING_CATEGORY(lcSettings, "tovira.settings")
 
 } // namespace tovira

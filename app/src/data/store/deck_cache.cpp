@@ -75,17 +75,20 @@ void saveDeck(const QString& course, Deck cards) {
     store::_writeText(deckFile(course), jsonArrayText(objects));
 }
 
-QCoro::Task<> syncDecks() {
+QCoro::Task<int> syncDecks() {
     const QStringList courses = settings().courses;
+    int fetched = 0;
     for (const QString& course : courses) {
         try {
             QList<DeckCard> cards = co_await api::fetchDeck(course);
+            ++fetched;
             if (!cards.isEmpty())
                 saveDeck(course, std::make_shared<QList<DeckCard>>(std::move(cards)));
         } catch (const std::exception&) {
             loadCachedDeck(course);
         }
     }
+    co_return fetched;
 }
 
 std::optional<DeckCard> attachEntry(const QString& id, const api::Entry& entry) {

@@ -37,7 +37,8 @@ Deck loadCachedDeck(const QString& course);
 // Makes the list the course's deck in memory (replacing the earlier list) and in its file.
 void saveDeck(const QString& course, Deck cards);
 // Refreshes every course's deck from the server; a course that cannot be fetched keeps its cache.
-QCoro::Task<> syncDecks();
+// Answers how many of the settings' courses the server gave.
+QCoro::Task<int> syncDecks();
 // Stores a fetched entry on the first cached card with that id.
 std::optional<DeckCard> attachEntry(const QString& id, const api::Entry& entry);
 

@@ -1,0 +1,345 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tovira
+
+// The "Settings" page: device, reminders, study, offline, language and appearance. Every change
+// is saved at once.
+Item {
+    id: page
+    objectName: "settingsPage"
+    property alias controller: controller
+
+    SettingsPageController {
+        id: controller
+        objectName: "settingsController"
+        onPairDialogRequested: pairDialog.open()
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        Layout.topMargin: 12
+        Layout.bottomMargin: 12
+        implicitHeight: 1
+        color: Theme.kBorder
+    }
+    component Muted: Text {
+        Layout.fillWidth: true
+        font.pixelSize: 12
+        color: Theme.kMuted
+        wrapMode: Text.WordWrap
+    }
+    component Section: ColumnLayout {
+        id: section
+        property string caption
+        default property alias content: box.content
+        Layout.fillWidth: true
+        Layout.topMargin: 20
+        spacing: 0
+        SectionLabel { caption: section.caption }
+        Panel {
+            id: box
+            Layout.fillWidth: true
+        }
+    }
+
+    Flickable {
+        id: list
+        objectName: "settingsList"
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + Metrics.pageTop + Metrics.pageSide
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: content
+            x: (list.width - width) / 2
+            y: Metrics.pageTop
+            width: Metrics.contentWidth(list.width)
+            spacing: 0
+
+            PageTitle {
+                Layout.fillWidth: true
+                title: "Settings"
+            }
+
+            Section {
+                caption: "Device"
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 4
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        Icon {
+                            glyph: controller.paired ? Icons.link : Icons.linkOff
+                            size: 20
+                            tint: controller.paired ? Theme.kAccent : Theme.kMuted
+                        }
+                        Text {
+                            objectName: "deviceLine"
+                            Layout.fillWidth: true
+                            text: controller.deviceLine
+                            font.pixelSize: 15
+                            color: Theme.kText
+                            elide: Text.ElideRight
+                        }
+                        BusyIndicator {
+                            visible: controller.pairing
+                            running: visible
+                            implicitWidth: 24
+                            implicitHeight: 24
+                            Material.accent: Theme.kAccent
+                        }
+                        SettingsTextButton {
+                            objectName: "unpairButton"
+                            visible: !controller.pairing && controller.paired
+                            text: "Unpair"
+                            tint: Theme.kRed
+                            onClicked: controller.unpair()
+                        }
+                        SettingsTextButton {
+                            objectName: "pairButton"
+                            visible: !controller.pairing && !controller.paired
+                            text: "Pair"
+                            onClicked: controller.pair()
+                        }
+                    }
+                    Text {
+                        objectName: "waitingLine"
+                        visible: text !== ""
+                        text: controller.waitingLine
+                        font.pixelSize: 13
+                        color: Theme.kMuted
+                    }
+                    SettingsTextButton {
+                        objectName: "openBotButton"
+                        leftPadding: 0
+                        text: "Open the bot"
+                        glyph: Icons.chatBubble
+                        tint: Theme.kMuted
+                        onClicked: controller.openBot()
+                    }
+                }
+            }
+
+            Section {
+                caption: "Reminders"
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 0
+                    SettingsSwitch {
+                        objectName: "notifySwitch"
+                        Layout.fillWidth: true
+                        label: "A card now and then"
+                        line: "Scheduled on this device — works offline, ignores Telegram"
+                        on: controller.notify
+                        onFlipped: controller.setNotify(!controller.notify)
+                    }
+                    ColumnLayout {
+                        objectName: "reminderPickers"
+                        Layout.fillWidth: true
+                        visible: controller.notify
+                        spacing: 8
+                        Divider {}
+                        SettingsRowPicker {
+                            objectName: "intervalPicker"
+                            Layout.fillWidth: true
+                            label: "Every"
+                            value: controller.intervalText
+                            options: controller.intervalOptions
+                            onChosen: option => controller.chooseInterval(option)
+                        }
+                        SettingsRowPicker {
+                            objectName: "startPicker"
+                            Layout.fillWidth: true
+                            label: "From"
+                            value: controller.startText
+                            options: controller.startOptions
+                            onChosen: option => controller.chooseStartHour(option)
+                        }
+                        SettingsRowPicker {
+                            objectName: "endPicker"
+                            Layout.fillWidth: true
+                            label: "Until"
+                            value: controller.endText
+                            options: controller.endOptions
+                            onChosen: option => controller.chooseEndHour(option)
+                        }
+                        RowLayout {
+                            spacing: 8
+                            Icon { glyph: Icons.schedule; size: 16; tint: Theme.kMuted }
+                            Text {
+                                objectName: "queuedLine"
+                                text: controller.queuedLine
+                                font.pixelSize: 13
+                                color: Theme.kMuted
+                            }
+                        }
+                    }
+                }
+            }
+
+            Section {
+                caption: "Study"
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 0
+                    SettingsSwitch {
+                        objectName: "quizSwitch"
+                        Layout.fillWidth: true
+                        label: "Four options"
+                        line: controller.quizLine
+                        on: controller.quizMode
+                        onFlipped: controller.setQuizMode(!controller.quizMode)
+                    }
+                    Divider {}
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Text {
+                            Layout.fillWidth: true
+                            text: "Courses"
+                            font.pixelSize: 15
+                            color: Theme.kText
+                        }
+                        Repeater {
+                            model: controller.courseChips
+                            AbstractButton {
+                                id: chip
+                                required property var modelData
+                                objectName: "courseChip_" + modelData.code
+                                focusPolicy: Qt.TabFocus
+                                checkable: false
+                                checked: modelData.selected
+                                padding: 0
+                                implicitWidth: chipLabel.implicitWidth + 20
+                                implicitHeight: chipLabel.implicitHeight + 10
+                                Accessible.role: Accessible.CheckBox
+                                Accessible.name: modelData.name
+                                contentItem: Text {
+                                    id: chipLabel
+                                    text: chip.modelData.name
+                                    font.pixelSize: 12
+                                    font.weight: 600
+                                    color: chip.modelData.selected ? Theme.kAccent : Theme.kMuted
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                }
+                                background: FocusRing {
+                                    radius: 8
+                                    color: chip.modelData.selected
+                                           ? Qt.rgba(Theme.kAccent.r, Theme.kAccent.g, Theme.kAccent.b, 0.15)
+                                           : Theme.kPanel2
+                                    edge: chip.modelData.selected ? Theme.kAccent : Theme.kBorder
+                                    edgeWidth: 1
+                                    focused: chip.visualFocus
+                                }
+                                onClicked: controller.toggleCourse(modelData.code)
+                            }
+                        }
+                    }
+                }
+            }
+
+            Section {
+                caption: "Offline"
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 0
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text { text: "Deck"; font.pixelSize: 15; color: Theme.kText }
+                            Muted { objectName: "deckLine"; text: controller.deckLine }
+                        }
+                        SettingsTextButton {
+                            objectName: "syncButton"
+                            text: "Sync"
+                            enabled: !controller.syncing
+                            onClicked: controller.sync()
+                        }
+                    }
+                    Divider {}
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text { text: "Audio cache"; font.pixelSize: 15; color: Theme.kText }
+                            Muted { objectName: "audioCacheLine"; text: controller.audioCacheText }
+                        }
+                        SettingsTextButton {
+                            objectName: "clearAudioButton"
+                            text: "Clear"
+                            tint: Theme.kMuted
+                            Accessible.name: "Clear the audio cache"
+                            onClicked: controller.clearAudioCache()
+                        }
+                    }
+                    Divider {}
+                    Text {
+                        text: L10n.t("Offline dictionaries", L10n.ui)
+                        font.pixelSize: 15
+                        color: Theme.kText
+                    }
+                    Muted {
+                        Layout.bottomMargin: 8
+                        text: L10n.t("Downloaded packs answer even with no connection.", L10n.ui)
+                    }
+                    Repeater {
+                        model: controller.packs
+                        SettingsPackRow {
+                            required property var modelData
+                            objectName: "packRow_" + modelData.id
+                            Layout.fillWidth: true
+                            Layout.topMargin: 6
+                            pack: modelData
+                            onDownload: controller.downloadPack(modelData.id)
+                            onRemove: controller.deletePack(modelData.id)
+                        }
+                    }
+                }
+            }
+
+            Section {
+                caption: L10n.t("Language", L10n.ui)
+                SettingsRowPicker {
+                    objectName: "languagePicker"
+                    width: parent.width
+                    label: L10n.t("Interface & translations", L10n.ui)
+                    value: controller.languageText
+                    options: controller.languageOptions
+                    onChosen: option => controller.chooseLanguage(option)
+                }
+            }
+
+            Section {
+                caption: "Appearance"
+                SettingsSwitch {
+                    objectName: "lightSwitch"
+                    width: parent.width
+                    label: "Light theme"
+                    on: Theme.isLight
+                    onFlipped: Theme.toggleTheme()
+                }
+            }
+
+            Muted {
+                Layout.topMargin: 20
+                text: "European Portuguese only. No subscriptions, no ads, no streaks.\nVoice practice lives in the bot: send /talk."
+            }
+        }
+    }
+
+    PairDialog {
+        id: pairDialog
+        onPaired: controller.refresh()
+        onClosed: controller.pairDialogClosed()
+    }
+}
