@@ -406,7 +406,6 @@ void ServerApiTest::cardAudio_isServedUnderItsName() {
 void ServerApiTest::laterServices_answer501_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
-    QTest::newRow("vision") << QByteArray("POST") << "/api/vision";
     QTest::newRow("transcribe") << QByteArray("POST") << "/api/transcribe";
 }
 

@@ -107,6 +107,7 @@ HttpServer::HttpServer(AppContext& app)
     addTranslateRoutes(m_router, app);
     addReadRoutes(m_router, app);
     addCoachRoutes(m_router, app);
+    addVisionRoutes(m_router, app);
     addUnavailableRoutes(m_router);
 }
 

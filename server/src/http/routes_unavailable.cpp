@@ -10,6 +10,5 @@ constexpr const char* kNotYet = "This service is not available on this server ye
 // Language services that a later version of this server will answer. Until then they say so
 // honestly instead of inventing an answer.
 void addUnavailableRoutes(httplib::Server& server) {
-    for (const char* path : {"/api/vision", "/api/transcribe"})
-        server.Post(path, [](const auto&, auto& res) { sendError(res, 501, kNotYet); });
+    server.Post("/api/transcribe", [](const auto&, auto& res) { sendError(res, 501, kNotYet); });
 }
