@@ -108,7 +108,7 @@ HttpServer::HttpServer(AppContext& app)
     addReadRoutes(m_router, app);
     addCoachRoutes(m_router, app);
     addVisionRoutes(m_router, app);
-    addUnavailableRoutes(m_router);
+    addTranscribeRoutes(m_router);
 }
 
 std::variant<int, std::string> HttpServer::bind(int port) {
