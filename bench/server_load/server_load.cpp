@@ -42,6 +42,7 @@ struct Options {
     bool crowd = false;
     int idle = 1000;
     int slow = 200;
+    int services = 0; // requests per language service timed after the table; 0: none
 };
 
 struct Scenario {
@@ -79,6 +80,8 @@ bool parseOptions(const QStringList& args, Options& options) {
             options.idle = std::clamp(value.toInt(), 0, 5000);
         } else if (args[i - 1] == "--slow") {
             options.slow = std::clamp(value.toInt(), 0, 5000);
+        } else if (args[i - 1] == "--services") {
+            options.services = std::clamp(value.toInt(), 1, 50); // the reader's daily limit
         } else {
             return false;
         }
@@ -268,6 +271,43 @@ bool runScenario(const Options& options, const Scenario& scenario) {
            integrity == "ok" && mismatched == "0" && stopped;
 }
 
+// One client calling translate and read in turn on sentences of the course; the latency of
+// each service over `count` calls (the first translation, which loads the engines, left out).
+bool timeServices(const Options& options) {
+    QTemporaryDir dataDir;
+    QProcess server;
+    const int port = startServer(server, options, dataDir.path());
+    if (port == 0)
+        return false;
+    const std::string token = createAccount(port);
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60);
+    const httplib::Headers headers{{"x-device-token", token}};
+    const std::array<const char*, 4> sentences{"O comboio para Lisboa sai às dez horas.",
+                                               "Eu queria um café e um pastel de nata, por favor.",
+                                               "A minha irmã mora numa casa pequena perto do rio.",
+                                               "Amanhã vamos ao médico porque o meu filho está doente."};
+    client.Post("/api/translate", Json{{"text", "Olá"}, {"direction", "pt->en"}}.dump(), "application/json");
+    bool ok = true;
+    for (const char* path : {"/api/translate", "/api/read"}) {
+        std::vector<double> latencies;
+        for (int i = 0; i < options.services; ++i) {
+            const Json body = {{"text", sentences[static_cast<size_t>(i) % sentences.size()]},
+                               {"direction", "pt->en"}};
+            const auto start = Clock::now();
+            const auto res = client.Post(path, headers, body.dump(), "application/json");
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            ok = ok && res && res->status == 200;
+        }
+        std::sort(latencies.begin(), latencies.end());
+        std::printf("%s: %d calls, p50 %.2f ms, p99 %.2f ms, max %.1f ms\n", path, options.services,
+                    percentile(latencies, 0.50), percentile(latencies, 0.99), latencies.back());
+    }
+    server.terminate();
+    server.waitForFinished(30000);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -276,7 +316,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(app.arguments(), options)) {
         std::fprintf(stderr,
                      "usage: server_load --server BIN [--content DIR] [--clients N[,N...]] [--seconds S]\n"
-                     "                   [--crowd [--idle N] [--slow N]]\n");
+                     "                   [--crowd [--idle N] [--slow N]] [--services N]\n");
         return 2;
     }
     std::printf("%d s per row; latency in ms over every request (next and answer)\n\n", options.seconds);
@@ -288,6 +328,8 @@ int main(int argc, char** argv) {
         ok = runScenario(options, Scenario{clients, 0, 0}) && ok;
     if (options.crowd)
         ok = runScenario(options, Scenario{1, options.idle, options.slow}) && ok;
+    if (options.services > 0)
+        ok = timeServices(options) && ok;
     std::printf("%s\n", ok ? "load test passed" : "load test FAILED");
     return ok ? 0 : 1;
 }

@@ -73,8 +73,8 @@ private Q_SLOTS:
     void statsAndUnits_haveAppKeysForFreshAccount();
     void speech_answersWaveAudio();
     void cardAudio_isServedUnderItsName();
-    void laterServices_answer501_data();
-    void laterServices_answer501();
+    void transcribe_saysPlainlyWhatItCannotDo_data();
+    void transcribe_saysPlainlyWhatItCannotDo();
     void website_pages();
     void link_printsPairingCodeForAccount();
 
@@ -403,26 +403,31 @@ void ServerApiTest::cardAudio_isServedUnderItsName() {
     QCOMPARE(m_http->get("/tovira/audio/..%2ftovira.db").status, 404);
 }
 
-void ServerApiTest::laterServices_answer501_data() {
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("vision") << QByteArray("POST") << "/api/vision";
-    QTest::newRow("transcribe") << QByteArray("POST") << "/api/transcribe";
+void ServerApiTest::transcribe_saysPlainlyWhatItCannotDo_data() {
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    const auto form = [](const QByteArray& language) {
+        return "--b\r\nContent-Disposition: form-data; name=\"language\"\r\n\r\n" + language +
+               "\r\n--b\r\nContent-Disposition: form-data; name=\"audio\"; filename=\"coach_take.m4a\"\r\n"
+               "Content-Type: application/octet-stream\r\n\r\nabc\r\n--b--\r\n";
+    };
+    QTest::newRow("pt: no recogniser") << form("pt") << 501 << "Portuguese";
+    QTest::newRow("en: not yet") << form("en") << 501 << "not available";
+    QTest::newRow("another language") << form("fr") << 400 << "pt or en";
+    QTest::newRow("no audio")
+        << QByteArray("--b\r\nContent-Disposition: form-data; name=\"language\"\r\n\r\npt\r\n--b--\r\n")
+        << 400 << "audio";
+    QTest::newRow("11 MB") << QByteArray(11 * 1000 * 1000, 'a') << 413 << "10 MB";
 }
 
-void ServerApiTest::laterServices_answer501() {
-    QFETCH(QByteArray, method);
-    QFETCH(QString, path);
-    const QByteArray token = m_http->createAccount();
-    const bool upload = path == "/api/transcribe";
-    const Reply reply =
-        method == "GET" ? m_http->get(path, token)
-        : upload        ? m_http->post(path,
-                                       "--b\r\nContent-Disposition: form-data; name=\"lang\"\r\n\r\npt\r\n--b--\r\n",
-                                       token, "multipart/form-data; boundary=b")
-                        : m_http->post(path, "{}", token);
-    QCOMPARE(reply.status, 501);
-    QVERIFY(reply.error().contains("not available"));
+void ServerApiTest::transcribe_saysPlainlyWhatItCannotDo() {
+    QFETCH(QByteArray, form);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    const Reply reply = m_http->post("/api/transcribe", form, {}, "multipart/form-data; boundary=b");
+    QCOMPARE(reply.status, status);
+    QVERIFY2(reply.error().contains(says), qPrintable(reply.error()));
 }
 
 void ServerApiTest::website_pages() {

@@ -18,6 +18,7 @@
 #include "translate/machine_translator.h"
 #include "translate/portuguese_checker.h"
 #include "translate/translation_service.h"
+#include "vision/text_reader.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -94,6 +95,10 @@ int runServe(const CommandLine& line) {
     const SceneBook scenes(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "coach", warnings);
     for (const auto& warning : warnings)
         std::cerr << "tovira-server: coach: " << warning << "\n";
+    const TextReader textReader(TOVIRA_TESSDATA_DIR, warnings);
+    for (const auto& warning : warnings)
+        std::cerr << "tovira-server: text recognition: " << warning << "\n";
+    warnings.clear();
     const MachineTranslator translator(std::filesystem::path(TOVIRA_APERTIUM_DIR) / "modes");
     const TranslationService translation(language, analyser, checker, translator);
 
@@ -108,8 +113,8 @@ int runServe(const CommandLine& line) {
     CoachService coach(scenes, coachStore, checker,
                        line.coachLlm ? std::optional(LlmCoach(*line.coachLlm, line.coachLlmModel))
                                      : std::nullopt);
-    AppContext app{catalogue, database, clock,       review,  stats,     synthesizer,
-                   audio,     language, translation, reading, readLimit, coach};
+    AppContext app{catalogue, database,    clock,   review,    stats, synthesizer, audio,
+                   language,  translation, reading, readLimit, coach, textReader};
 
     HttpServer server(app);
     const auto bound = server.bind(line.port);

@@ -12,6 +12,7 @@
 #include "stats/stats_service.h"
 #include "storage/database.h"
 #include "translate/translation_service.h"
+#include "vision/text_reader.h"
 
 // Everything the request handlers work with; owned by main, alive while the server runs.
 struct AppContext {
@@ -27,4 +28,5 @@ struct AppContext {
     const ReadingService& reading;
     DailyLimit& readLimit;
     CoachService& coach;
+    const TextReader& textReader;
 };

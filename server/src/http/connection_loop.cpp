@@ -1,5 +1,7 @@
 #include "http/connection_loop.h"
 
+#include "http/request_policy.h"
+
 #include "core/json.h"
 
 #include <arpa/inet.h>
@@ -37,6 +39,8 @@ const char* reasonOf(int status) {
         return "Request Timeout";
     case 411:
         return "Length Required";
+    case 413:
+        return "Content Too Large";
     case 414:
         return "URI Too Long";
     case 417:
@@ -291,10 +295,12 @@ void ConnectionLoop::advance(uint64_t id, Connection& c) {
             return answerAndClose(id, c, refusal->status, refusal->message);
         c.head = std::move(std::get<RequestHead>(parsed));
         // Refused before "100 Continue" goes out, so a client that asked never sends the body.
-        if (c.head.contentLength > m_limits.maxBodyBytes)
-            return answerAndClose(id, c, 400,
+        if (const size_t cap = maxBodyBytesFor(c.head.target, m_limits.maxBodyBytes);
+            c.head.contentLength > cap)
+            return answerAndClose(id, c, oversizeStatusFor(c.head.target),
                                   "The request body is too large (at most " +
-                                      std::to_string(m_limits.maxBodyBytes / 1024) + " KiB)");
+                                      (cap >= 1000 * 1000 ? std::to_string(cap / 1000 / 1000) + " MB)"
+                                                          : std::to_string(cap / 1024) + " KiB)"));
         c.state = State::Body;
         c.deadline = m_now + m_limits.body;
         if (c.head.expectContinue && c.in.size() < c.headLength + c.head.contentLength) {

@@ -107,7 +107,8 @@ HttpServer::HttpServer(AppContext& app)
     addTranslateRoutes(m_router, app);
     addReadRoutes(m_router, app);
     addCoachRoutes(m_router, app);
-    addUnavailableRoutes(m_router);
+    addVisionRoutes(m_router, app);
+    addTranscribeRoutes(m_router);
 }
 
 std::variant<int, std::string> HttpServer::bind(int port) {

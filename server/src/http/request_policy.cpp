@@ -23,7 +23,22 @@ std::string mediaTypeOf(const httplib::Request& req) {
     return lower(type);
 }
 
+constexpr size_t kUploadBytes = 10 * 1000 * 1000;
+
+bool takesUpload(std::string_view target) {
+    const std::string_view path = target.substr(0, target.find('?'));
+    return path == kUploadPath || path == "/api/vision";
+}
+
 } // namespace
+
+size_t maxBodyBytesFor(std::string_view target, size_t defaultBytes) {
+    return takesUpload(target) ? kUploadBytes : defaultBytes;
+}
+
+int oversizeStatusFor(std::string_view target) {
+    return takesUpload(target) ? 413 : 400;
+}
 
 std::optional<PolicyRefusal> checkRequestPolicy(const httplib::Request& req, int port) {
     const std::string ownHosts[] = {"127.0.0.1:" + std::to_string(port), "localhost:" + std::to_string(port)};

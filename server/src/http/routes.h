@@ -15,4 +15,5 @@ void addSiteRoutes(httplib::Server& server);                        // the small
 void addTranslateRoutes(httplib::Server& server, AppContext& app);  // translate
 void addReadRoutes(httplib::Server& server, AppContext& app);       // read
 void addCoachRoutes(httplib::Server& server, AppContext& app);      // coach scenes and turns
-void addUnavailableRoutes(httplib::Server& server);                 // services still to come
+void addVisionRoutes(httplib::Server& server, AppContext& app);     // text from a photo
+void addTranscribeRoutes(httplib::Server& server);                  // transcribe
