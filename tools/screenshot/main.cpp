@@ -6,6 +6,7 @@
 #include "platform/plugin_registry.h"
 #include "register_generated_plugins.h"
 #include "theme/theme.h"
+#include "verb_scenes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,7 +42,11 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("card"),
                       QStringLiteral("Show the card page in a state: question, answered, flip or done."),
                       QStringLiteral("scene")});
-    parser.addOption({QStringLiteral("server"), QStringLiteral("A running reference server, for --card."),
+    parser.addOption({QStringLiteral("verbs"),
+                      QStringLiteral("Show the verbs page in a scene: form (a typed form) or detail (pôr)."),
+                      QStringLiteral("scene")});
+    parser.addOption({QStringLiteral("server"),
+                      QStringLiteral("A running reference server, for --card and --verbs."),
                       QStringLiteral("url")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size (default 480x860)."),
                       QStringLiteral("WxH"), QStringLiteral("480x860")});
@@ -93,6 +98,15 @@ int main(int argc, char* argv[]) {
             else
                 QApplication::exit(1);
         }(window, parser.value(QStringLiteral("card")), parser.value(QStringLiteral("server")), takePicture);
+    } else if (parser.isSet(QStringLiteral("verbs"))) {
+        if (QObject* shell = window->findChild<QObject*>(QStringLiteral("shellController")))
+            shell->setProperty("currentIndex", 4);
+        [](QQuickWindow* w, QString scene, QString server, auto then) -> QCoro::Task<> {
+            if (co_await tovira::screenshot::stageVerbs(w, scene, server))
+                then();
+            else
+                QApplication::exit(1);
+        }(window, parser.value(QStringLiteral("verbs")), parser.value(QStringLiteral("server")), takePicture);
     } else {
         takePicture();
     }
