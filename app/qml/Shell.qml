@@ -13,6 +13,8 @@ Item {
     property bool framed: false
 
     function openDrawer() { drawer.open() }
+    // Shows a full page over the shell; it closes itself by popping the stack.
+    function pushScreen(component, properties) { return screens.push(component, properties) }
 
     ShellController {
         id: controller
@@ -66,7 +68,7 @@ Item {
             PageSlot { page: 1; sourceComponent: CardPage {} }
             PageSlot { page: 2; sourceComponent: PlaceholderPage { title: L10n.t("Translate", L10n.ui) } }
             PageSlot { page: 3; sourceComponent: PlaceholderPage { title: L10n.t("Dictionary", L10n.ui) } }
-            PageSlot { page: 4; sourceComponent: PlaceholderPage { title: L10n.t("Verbs", L10n.ui) } }
+            PageSlot { page: 4; sourceComponent: VerbsPage { onScreenRequested: (component, properties) => shell.pushScreen(component, properties) } }
             PageSlot { page: 5; sourceComponent: ProgressPage {} }
             PageSlot { page: 6; sourceComponent: SettingsPage {} }
         }

@@ -7,6 +7,7 @@
 #include "platform/plugin_registry.h"
 #include "register_generated_plugins.h"
 #include "theme/theme.h"
+#include "verb_scenes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,8 +47,11 @@ int main(int argc, char* argv[]) {
                       QStringLiteral("Show the progress page paired, after a morning's reviews.")});
     parser.addOption({QStringLiteral("settings"),
                       QStringLiteral("Show the settings page paired, with one pack downloading.")});
+    parser.addOption({QStringLiteral("verbs"),
+                      QStringLiteral("Show the verbs page in a scene: form (a typed form) or detail (pôr)."),
+                      QStringLiteral("scene")});
     parser.addOption({QStringLiteral("server"),
-                      QStringLiteral("A running reference server, for --card, --progress and --settings."),
+                      QStringLiteral("A running reference server, for --card, --verbs, --progress and --settings."),
                       QStringLiteral("url")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size (default 480x860)."),
                       QStringLiteral("WxH"), QStringLiteral("480x860")});
@@ -119,6 +123,15 @@ int main(int argc, char* argv[]) {
             else
                 QApplication::exit(1);
         }(window, parser.value(QStringLiteral("card")), parser.value(QStringLiteral("server")), takePicture);
+    } else if (parser.isSet(QStringLiteral("verbs"))) {
+        if (QObject* shell = window->findChild<QObject*>(QStringLiteral("shellController")))
+            shell->setProperty("currentIndex", 4);
+        [](QQuickWindow* w, QString scene, QString server, auto then) -> QCoro::Task<> {
+            if (co_await tovira::screenshot::stageVerbs(w, scene, server))
+                then();
+            else
+                QApplication::exit(1);
+        }(window, parser.value(QStringLiteral("verbs")), parser.value(QStringLiteral("server")), takePicture);
     } else {
         takePicture();
     }

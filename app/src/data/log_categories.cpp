@@ -12,5 +12,6 @@ Q_LOGGING_CATEGORY(lcReminders, "tovira.reminders")
 Q_LOGGING_CATEGORY(lcPacks, "tovira.packs")
 Q_LOGGING_CATEGORY(lcProgress, "tovira.progress")
 Q_LOGGING_CATEGORY(lcSettings, "tovira.settings")
+Q_LOGGING_CATEGORY(lcVerbs, "tovira.verbs")
 
 } // namespace tovira
