@@ -28,4 +28,11 @@ QtObject {
     readonly property string volumeUp: "\ue050"
     readonly property string book: "\ue865"
     readonly property string refresh: "\ue5d5"
+    readonly property string search: "\ue8b6"
+    readonly property string star: "\ue838"
+    readonly property string starBorder: "\ue83a"
+    readonly property string copy: "\ue14d"
+    readonly property string deleteBin: "\ue872"
+    readonly property string addPhoto: "\ue439"
+    readonly property string openInNew: "\ue89e"
 }

@@ -13,6 +13,8 @@ Item {
     property bool framed: false
 
     function openDrawer() { drawer.open() }
+    // Shows a card (as a page's controller hands it over) in the entry sheet.
+    function showEntrySheet(card) { entrySheet.show(card) }
 
     ShellController {
         id: controller
@@ -63,9 +65,9 @@ Item {
             currentIndex: controller.currentIndex
 
             PageSlot { page: 0; sourceComponent: PlaceholderPage { title: L10n.t("AI Coach", L10n.ui) } }
-            PageSlot { page: 1; sourceComponent: CardPage {} }
+            PageSlot { page: 1; sourceComponent: CardPage { onEntryRequested: card => shell.showEntrySheet(card) } }
             PageSlot { page: 2; sourceComponent: PlaceholderPage { title: L10n.t("Translate", L10n.ui) } }
-            PageSlot { page: 3; sourceComponent: PlaceholderPage { title: L10n.t("Dictionary", L10n.ui) } }
+            PageSlot { page: 3; sourceComponent: DictionaryPage { onEntryRequested: card => shell.showEntrySheet(card) } }
             PageSlot { page: 4; sourceComponent: PlaceholderPage { title: L10n.t("Verbs", L10n.ui) } }
             PageSlot { page: 5; sourceComponent: PlaceholderPage { title: L10n.t("Progress", L10n.ui) } }
             PageSlot { page: 6; sourceComponent: PlaceholderPage { title: L10n.t("Settings", L10n.ui) } }
@@ -99,6 +101,8 @@ Item {
     }
 
     HowItWorks { id: howItWorks }
+
+    EntrySheet { id: entrySheet }
 
     Component {
         id: readerScreen

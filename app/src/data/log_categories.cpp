@@ -10,5 +10,6 @@ Q_LOGGING_CATEGORY(lcPairing, "tovira.pairing")
 Q_LOGGING_CATEGORY(lcAudio, "tovira.audio")
 Q_LOGGING_CATEGORY(lcReminders, "tovira.reminders")
 Q_LOGGING_CATEGORY(lcPacks, "tovira.packs")
+Q_LOGGING_CATEGORY(lcDictionary, "tovira.dictionary")
 
 } // namespace tovira
