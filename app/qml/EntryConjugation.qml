@@ -41,7 +41,7 @@ ColumnLayout {
 
     Repeater {
         model: conjugation.controller.conjTables
-        EntryFormList {
+        ConjTable {
             required property var modelData
             Layout.fillWidth: true
             tenseKey: modelData.key

@@ -20,7 +20,6 @@ list(APPEND tovira_qml_files
     qml/EntryPicture.qml
     qml/EntryArticle.qml
     qml/EntryConjugation.qml
-    qml/EntryFormList.qml
     qml/EntrySummaries.qml
 )
 target_include_directories(toviraapp PRIVATE src/pages/dictionary src/pages/entry_view)
