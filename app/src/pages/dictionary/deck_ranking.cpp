@@ -145,23 +145,27 @@ std::vector<qsizetype> cardsInView(const DeckIndex& index, const Filters& filter
     if (q.isEmpty())
         return kept;
 
-    std::vector<std::pair<int, qsizetype>> scored;
+    // Score and frequency side by side, so the sort never reaches back into the deck.
+    struct Scored {
+        int score;
+        int freq;
+        qsizetype row;
+    };
+    std::vector<Scored> scored;
     scored.reserve(kept.size());
     for (const qsizetype i : kept) {
         const DeckIndex::Row& row = index.rows()[std::size_t(i)];
         const int score = scoreFolded(row.term, row.gloss, row.tags, q);
         if (score != kNoMatch)
-            scored.emplace_back(score, i);
+            scored.push_back({score, deck.at(i).freq, i});
     }
-    std::stable_sort(scored.begin(), scored.end(), [&deck](const auto& a, const auto& b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return deck.at(a.second).freq < deck.at(b.second).freq;
+    std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+        return a.score != b.score ? a.score < b.score : a.freq != b.freq ? a.freq < b.freq : a.row < b.row;
     });
     std::vector<qsizetype> ranked;
     ranked.reserve(scored.size());
-    for (const auto& [score, i] : scored)
-        ranked.push_back(i);
+    for (const Scored& entry : scored)
+        ranked.push_back(entry.row);
     return ranked;
 }
 
