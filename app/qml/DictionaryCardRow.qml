@@ -33,6 +33,7 @@ ItemDelegate {
             RowLayout {
                 spacing: 6
                 Text {
+                    objectName: "rowTerm"
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     text: row.term

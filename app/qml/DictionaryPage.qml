@@ -253,11 +253,12 @@ Item {
             }
             delegate: DictionaryCardRow {
                 required property int index
-                required property string term
-                required property string gloss
-                required property bool hasEntry
-                required property bool hasAudio
+                required property var model
                 objectName: "cardRow" + index
+                term: model.term
+                gloss: model.gloss
+                hasEntry: model.hasEntry
+                hasAudio: model.hasAudio
                 width: ListView.view.width
                 current: list.activeFocus && list.currentIndex === index
                 onClicked: {

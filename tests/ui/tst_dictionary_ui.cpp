@@ -98,6 +98,9 @@ private Q_SLOTS:
         QCOMPARE(page->query(), u"ga"_s);
         QCOMPARE(page->cardCount(), 2);
         QCOMPARE(item(window, u"cardCount"_s)->property("text").toString(), u"2 cards"_s);
+        QTRY_VERIFY(item(window, u"cardRow1"_s));
+        QCOMPARE(test::findItem(item(window, u"cardRow1"_s), u"rowTerm"_s)->property("text").toString(),
+                 page->cardAt(1)->term);
 
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Down);
