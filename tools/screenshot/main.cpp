@@ -2,6 +2,7 @@
 // the user's files are neither read nor written.
 
 #include "card_scenes.h"
+#include "dictionary_scenes.h"
 #include "main/tovira_app.h"
 #include "platform/plugin_registry.h"
 #include "register_generated_plugins.h"
@@ -41,7 +42,11 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("card"),
                       QStringLiteral("Show the card page in a state: question, answered, flip or done."),
                       QStringLiteral("scene")});
-    parser.addOption({QStringLiteral("server"), QStringLiteral("A running reference server, for --card."),
+    parser.addOption({QStringLiteral("dictionary"),
+                      QStringLiteral("Show the dictionary page in a state: query or entry."),
+                      QStringLiteral("scene")});
+    parser.addOption({QStringLiteral("server"),
+                      QStringLiteral("A running reference server, for --card and --dictionary."),
                       QStringLiteral("url")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size (default 480x860)."),
                       QStringLiteral("WxH"), QStringLiteral("480x860")});
@@ -93,6 +98,20 @@ int main(int argc, char* argv[]) {
             else
                 QApplication::exit(1);
         }(window, parser.value(QStringLiteral("card")), parser.value(QStringLiteral("server")), takePicture);
+    } else if (parser.isSet(QStringLiteral("dictionary"))) {
+        [](QQuickWindow* w, QString scene, QString server, auto then) -> QCoro::Task<> {
+            bool staged = false;
+            try {
+                staged = co_await tovira::screenshot::stageDictionary(w, scene, server);
+            } catch (const std::exception& error) {
+                qCritical() << "could not stage the dictionary page:" << error.what();
+            }
+            if (staged)
+                then();
+            else
+                QApplication::exit(1);
+        }(window, parser.value(QStringLiteral("dictionary")), parser.value(QStringLiteral("server")),
+                                                                      takePicture);
     } else {
         takePicture();
     }
