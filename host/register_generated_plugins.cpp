@@ -5,6 +5,7 @@
 #include "plugins/deep_links/local_socket_deep_links.h"
 #include "plugins/keychain/keychain_storage.h"
 #include "plugins/local_notifications/desktop_notifications.h"
+#include "plugins/photo_picker/desktop_photo_picker.h"
 #include "plugins/share_sheet/share_dialog.h"
 #include "plugins/timezone/system_timezone.h"
 #include "plugins/url_opening/desktop_url_opener.h"
@@ -16,6 +17,7 @@ void RegisterGeneratedPlugins(PluginRegistry& registry, const HostContext& conte
     links->listen();
     registry.registerPlugin(QString::fromLatin1(plugin_names::deepLinks), links);
     registry.registerPlugin(QString::fromLatin1(plugin_names::audioPlayback), new MediaAudioPlayer(owner));
+    registry.registerPlugin(QString::fromLatin1(plugin_names::fileOpenPanels), new DesktopPhotoPicker(owner));
     registry.registerPlugin(QString::fromLatin1(plugin_names::localNotifications),
                             new DesktopNotifications(owner));
     registry.registerPlugin(QString::fromLatin1(plugin_names::secureStorage),

@@ -10,6 +10,8 @@ Item {
     objectName: "cardPage"
     property alias controller: controller
     property bool refreshing: false
+    // The answered card's article is asked for ("More").
+    signal entryRequested(var card)
 
     CardPageController {
         id: controller
@@ -314,19 +316,59 @@ Item {
         height: visible ? nextButton.implicitHeight + 20 : 0
         color: Theme.kBg
         Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: Theme.kBorder }
-        FilledButton {
-            id: nextButton
-            objectName: "nextButton"
+        RowLayout {
             anchors.verticalCenter: parent.verticalCenter
             x: (parent.width - width) / 2
             width: Metrics.contentWidth(parent.width)
-            text: "Next"
-            topPadding: 16
-            bottomPadding: 16
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
-            ToolTip.text: "Space"
-            onClicked: controller.load()
+            spacing: 10
+            Button {
+                id: moreButton
+                objectName: "moreButton"
+                visible: controller.hasEntry
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                flat: true
+                font.capitalization: Font.MixedCase
+                focusPolicy: Qt.TabFocus
+                topInset: 0
+                bottomInset: 0
+                topPadding: 14
+                bottomPadding: 14
+                text: "More"
+                Accessible.name: text
+                contentItem: Item {
+                    implicitWidth: moreRow.implicitWidth
+                    implicitHeight: moreRow.implicitHeight
+                    Row {
+                        id: moreRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        Icon { glyph: Icons.book; size: 18; tint: Theme.kMuted; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: "More"; color: Theme.kMuted; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                }
+                background: FocusRing {
+                    radius: 12
+                    color: "transparent"
+                    focused: moreButton.visualFocus
+                    edge: Theme.kBorder
+                    edgeWidth: 1
+                }
+                onClicked: page.entryRequested(controller.entryCard())
+            }
+            FilledButton {
+                id: nextButton
+                objectName: "nextButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                text: "Next"
+                topPadding: 16
+                bottomPadding: 16
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Space"
+                onClicked: controller.load()
+            }
         }
     }
 }

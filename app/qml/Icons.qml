@@ -34,4 +34,11 @@ QtObject {
     readonly property string linkOff: "\ue16f"
     readonly property string schedule: "\ue8b5"
     readonly property string arrowDropDown: "\ue5c5"
+    readonly property string search: "\ue8b6"
+    readonly property string star: "\ue838"
+    readonly property string starBorder: "\ue83a"
+    readonly property string copy: "\ue14d"
+    readonly property string deleteBin: "\ue872"
+    readonly property string addPhoto: "\ue439"
+    readonly property string openInNew: "\ue89e"
 }

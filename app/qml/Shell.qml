@@ -15,6 +15,8 @@ Item {
     function openDrawer() { drawer.open() }
     // Shows a full page over the shell; it closes itself by popping the stack.
     function pushScreen(component, properties) { return screens.push(component, properties) }
+    // Shows a card (as a page's controller hands it over) in the entry sheet.
+    function showEntrySheet(card) { entrySheet.show(card) }
 
     ShellController {
         id: controller
@@ -65,9 +67,9 @@ Item {
             currentIndex: controller.currentIndex
 
             PageSlot { page: 0; sourceComponent: PlaceholderPage { title: L10n.t("AI Coach", L10n.ui) } }
-            PageSlot { page: 1; sourceComponent: CardPage {} }
+            PageSlot { page: 1; sourceComponent: CardPage { onEntryRequested: card => shell.showEntrySheet(card) } }
             PageSlot { page: 2; sourceComponent: PlaceholderPage { title: L10n.t("Translate", L10n.ui) } }
-            PageSlot { page: 3; sourceComponent: PlaceholderPage { title: L10n.t("Dictionary", L10n.ui) } }
+            PageSlot { page: 3; sourceComponent: DictionaryPage { onEntryRequested: card => shell.showEntrySheet(card) } }
             PageSlot { page: 4; sourceComponent: VerbsPage { onScreenRequested: (component, properties) => shell.pushScreen(component, properties) } }
             PageSlot { page: 5; sourceComponent: ProgressPage {} }
             PageSlot { page: 6; sourceComponent: SettingsPage {} }
@@ -101,6 +103,8 @@ Item {
     }
 
     HowItWorks { id: howItWorks }
+
+    EntrySheet { id: entrySheet }
 
     Component {
         id: readerScreen

@@ -99,7 +99,7 @@ Item {
                 anchors.left: parent.left
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                glyph: "\ue8b6" // search
+                glyph: Icons.search
                 size: 20
                 tint: Theme.kMuted
             }

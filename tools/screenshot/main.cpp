@@ -2,6 +2,7 @@
 // the user's files are neither read nor written.
 
 #include "card_scenes.h"
+#include "dictionary_scenes.h"
 #include "main/tovira_app.h"
 #include "page_scenes.h"
 #include "platform/plugin_registry.h"
@@ -50,8 +51,11 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("verbs"),
                       QStringLiteral("Show the verbs page in a scene: form (a typed form) or detail (pôr)."),
                       QStringLiteral("scene")});
+    parser.addOption({QStringLiteral("dictionary"),
+                      QStringLiteral("Show the dictionary page in a state: query or entry."),
+                      QStringLiteral("scene")});
     parser.addOption({QStringLiteral("server"),
-                      QStringLiteral("A running reference server, for --card, --verbs, --progress and --settings."),
+                      QStringLiteral("A running reference server, for --card, --dictionary, --verbs, --progress and --settings."),
                       QStringLiteral("url")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size (default 480x860)."),
                       QStringLiteral("WxH"), QStringLiteral("480x860")});
@@ -132,6 +136,20 @@ int main(int argc, char* argv[]) {
             else
                 QApplication::exit(1);
         }(window, parser.value(QStringLiteral("verbs")), parser.value(QStringLiteral("server")), takePicture);
+    } else if (parser.isSet(QStringLiteral("dictionary"))) {
+        [](QQuickWindow* w, QString scene, QString server, auto then) -> QCoro::Task<> {
+            bool staged = false;
+            try {
+                staged = co_await tovira::screenshot::stageDictionary(w, scene, server);
+            } catch (const std::exception& error) {
+                qCritical() << "could not stage the dictionary page:" << error.what();
+            }
+            if (staged)
+                then();
+            else
+                QApplication::exit(1);
+        }(window, parser.value(QStringLiteral("dictionary")), parser.value(QStringLiteral("server")),
+                                                                      takePicture);
     } else {
         takePicture();
     }

@@ -13,5 +13,6 @@ Q_LOGGING_CATEGORY(lcPacks, "tovira.packs")
 Q_LOGGING_CATEGORY(lcProgress, "tovira.progress")
 Q_LOGGING_CATEGORY(lcSettings, "tovira.settings")
 Q_LOGGING_CATEGORY(lcVerbs, "tovira.verbs")
+Q_LOGGING_CATEGORY(lcDictionary, "tovira.dictionary")
 
 } // namespace tovira

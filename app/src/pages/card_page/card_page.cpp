@@ -89,6 +89,9 @@ bool CardPage::canListen() const {
 bool CardPage::hasEntry() const {
     return m_card && m_card->entry;
 }
+QVariant CardPage::entryCard() const {
+    return m_card ? QVariant::fromValue(*m_card) : QVariant();
+}
 QString CardPage::term() const {
     return m_card ? m_card->term : QString();
 }

@@ -81,6 +81,8 @@ public:
     // "idle", "right", "wrong" or "dim" for each option.
     [[nodiscard]] QStringList optionStates() const;
     [[nodiscard]] const std::optional<DeckCard>& card() const { return m_card; }
+    // The shown card for the entry sheet ("More"); null without a card.
+    Q_INVOKABLE [[nodiscard]] QVariant entryCard() const;
     [[nodiscard]] const QList<DeckCard>& options() const { return m_options; }
 
     // Shuffles and kinds come from this seed from now on (tests fix them).

@@ -1,6 +1,5 @@
 # The progress page: the account's statistics and the units of the primary course.
 target_sources(toviraapp PRIVATE
-    src/pages/progress/curriculum.cpp src/pages/progress/curriculum.h
     src/pages/progress/progress_figures.cpp src/pages/progress/progress_figures.h
     src/pages/progress/progress_page.cpp src/pages/progress/progress_page.h
 )

@@ -1,6 +1,6 @@
 #include "progress_figures.h"
 
-#include "curriculum.h"
+#include "data/curriculum.h"
 
 #include <QDate>
 #include <QHash>

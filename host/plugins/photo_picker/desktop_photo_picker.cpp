@@ -1,0 +1,77 @@
+#include "desktop_photo_picker.h"
+
+#include "camera_dialog.h"
+
+#include <QCoroSignal>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace tovira::host {
+
+namespace {
+
+// The picture as the options ask: at most maxWidth wide, proportions kept, JPEG of the quality.
+QString keep(const QImage& image, const PhotoPicker::Options& options) {
+    const QImage scaled = image.width() > options.maxWidth
+                              ? image.scaledToWidth(options.maxWidth, Qt::SmoothTransformation)
+                              : image;
+    QTemporaryFile file(QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
+                        QStringLiteral("/tovira-picture-XXXXXX.jpg"));
+    file.setAutoRemove(false);
+    if (!file.open() || !scaled.save(&file, "JPEG", options.quality))
+        throw PhotoPickError(QStringLiteral("the picture could not be stored"));
+    return file.fileName();
+}
+
+QCoro::Task<std::optional<QImage>> fromLibrary() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(nullptr, QStringLiteral("Choose a picture"),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                        QStringLiteral("Pictures (%1)").arg(patterns.join(u' ')));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
+        co_return std::nullopt;
+    const QString path = dialog->selectedFiles().first();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw PhotoPickError(QStringLiteral("the file is not a picture this app can read"));
+    co_return image;
+}
+
+QCoro::Task<std::optional<QImage>> fromCamera() {
+    if (QMediaDevices::videoInputs().isEmpty())
+        throw PhotoPickError(QStringLiteral("no camera found"));
+    QPointer<CameraDialog> dialog = new CameraDialog(QMediaDevices::defaultVideoInput());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog)
+        co_return std::nullopt;
+    if (!dialog->error().isEmpty())
+        throw PhotoPickError(dialog->error());
+    co_return dialog->picture();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> DesktopPhotoPicker::pick(bool camera, Options options) {
+    std::optional<QImage> image = camera ? co_await fromCamera() : co_await fromLibrary();
+    if (!image)
+        co_return std::nullopt;
+    co_return keep(*image, options);
+}
+
+} // namespace tovira::host

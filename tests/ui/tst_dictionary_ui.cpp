@@ -1,0 +1,137 @@
+#include "data/api/api_client.h"
+#include "data/store/deck_cache.h"
+#include "data/store/device_token.h"
+#include "data/store/settings.h"
+#include "main/tovira_app.h"
+#include "pages/card_page/card_page.h"
+#include "pages/dictionary/dictionary_page.h"
+#include "quick_harness.h"
+#include "real_keyring.h"
+#include "scripted_server.h"
+#include "test_env.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace tovira;
+using namespace Qt::Literals::StringLiterals;
+using tovira::test::ScriptedServer;
+
+// The dictionary page and the entry sheet in the running window, driven by the keyboard.
+class TestDictionaryUi : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScriptedServer> m_server;
+
+    static QJsonObject cardJson(int i, const QString& term, const QString& trans) {
+        return {{"id", u"d%1"_s.arg(i)},
+                {"course", "pt"},
+                {"term", term},
+                {"trans", trans},
+                {"unit", "casa"},
+                {"entry", QJsonObject{{"meanings", QJsonArray{QJsonObject{{"trans", trans}}}}}}};
+    }
+
+    static QQuickItem* item(QQuickWindow* window, const QString& name) {
+        return test::findItem(window, name);
+    }
+
+    static bool sheetOpen(QQuickWindow* window) {
+        QObject* sheet = test::findObject(window, u"entrySheet"_s);
+        return sheet && sheet->property("opened").toBool();
+    }
+
+    static QQuickWindow* open(QQmlApplicationEngine& engine) {
+        startApp(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        window->resize(480, 860);
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        window->requestActivate();
+        QTest::qWait(50);
+        return window;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        test::freshAppData();
+        prepareApplication();
+        test::useRealKeyring(this);
+        QCoro::waitFor(setDeviceToken(u"device-ui"_s));
+        m_server = std::make_unique<ScriptedServer>([](const ScriptedServer::Request& request) {
+            if (request.target.startsWith("/api/deck")) {
+                const QJsonArray cards{cardJson(0, u"casa"_s, u"house"_s), cardJson(1, u"gato"_s, u"cat"_s),
+                                       cardJson(2, u"gaivota"_s, u"seagull"_s)};
+                return ScriptedServer::Reply{
+                    ScriptedServer::answer(200, QJsonDocument(QJsonObject{{"cards", cards}}).toJson())};
+            }
+            if (request.target.startsWith("/api/next")) {
+                const QJsonObject next{{"card", cardJson(1, u"gato"_s, u"cat"_s)}, {"isNew", false}};
+                return ScriptedServer::Reply{ScriptedServer::answer(200, QJsonDocument(next).toJson())};
+            }
+            if (request.target.startsWith("/api/wiki"))
+                return ScriptedServer::Reply{ScriptedServer::answer(200, R"({"en":null,"pt":null})")};
+            return ScriptedServer::Reply{ScriptedServer::answer(200, "{}")};
+        });
+        api::ApiClient::instance().setBaseUrl(m_server->url());
+        QCoro::waitFor(syncDecks());
+    }
+
+    void cleanupTestCase() { QCoro::waitFor(clearDeviceToken()); }
+
+    void searchOpenAndCloseByKeyboard() {
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = open(engine);
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
+        QTRY_VERIFY(item(window, u"dictionaryPage"_s) && item(window, u"dictionaryPage"_s)->isVisible());
+        auto* page = qobject_cast<DictionaryPage*>(test::findObject(window, u"dictionaryController"_s));
+        QVERIFY(page);
+        QTRY_COMPARE(page->cardCount(), 3);
+
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(item(window, u"dictionarySearch"_s)->hasActiveFocus());
+        QTest::keyClick(window, 'g');
+        QTest::keyClick(window, 'a');
+        QCOMPARE(page->query(), u"ga"_s);
+        QCOMPARE(page->cardCount(), 2);
+        QCOMPARE(item(window, u"cardCount"_s)->property("text").toString(), u"2 cards"_s);
+        QTRY_VERIFY(item(window, u"cardRow1"_s));
+        QCOMPARE(test::findItem(item(window, u"cardRow1"_s), u"rowTerm"_s)->property("text").toString(),
+                 page->cardAt(1)->term);
+
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(sheetOpen(window));
+        QTRY_COMPARE(item(window, u"entryTerm"_s)->property("text").toString(), page->cardAt(1)->term);
+        QVERIFY(item(window, u"recentStrip"_s)->isVisible());
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheetOpen(window));
+        QCOMPARE(page->query(), u"ga"_s);
+    }
+
+    void moreOnTheCardPage() {
+        settingsNotifier().set(Settings{}.copyWith({}, false, {}, {}, {}, false));
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = open(engine);
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+        auto* cards = qobject_cast<CardPage*>(test::findObject(window, u"cardController"_s));
+        QTRY_VERIFY(cards && cards->hasCard());
+        QVERIFY(!item(window, u"moreButton"_s)->isVisible());
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(item(window, u"moreButton"_s)->isVisible());
+        test::click(item(window, u"moreButton"_s));
+        QTRY_VERIFY(sheetOpen(window));
+        QTRY_COMPARE(item(window, u"entryTerm"_s)->property("text").toString(), u"gato"_s);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheetOpen(window));
+    }
+};
+
+QTEST_MAIN(TestDictionaryUi)
+#include "tst_dictionary_ui.moc"
