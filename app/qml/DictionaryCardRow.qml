@@ -30,12 +30,14 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            RowLayout {
-                spacing: 6
+            // The term, cut short only when it and its article mark do not fit; the mark follows it.
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: termText.implicitHeight
                 Text {
+                    id: termText
                     objectName: "rowTerm"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    width: Math.min(implicitWidth, parent.width - (mark.visible ? mark.width + 6 : 0))
                     text: row.term
                     font.bold: true
                     font.pixelSize: 16
@@ -43,12 +45,14 @@ ItemDelegate {
                     elide: Text.ElideRight
                 }
                 Icon {
+                    id: mark
+                    x: termText.width + 6
+                    anchors.verticalCenter: termText.verticalCenter
                     visible: row.hasEntry
                     glyph: Icons.book
                     size: 14
                     tint: Theme.kAccent2
                 }
-                Item { Layout.fillWidth: true }
             }
             Text {
                 Layout.fillWidth: true

@@ -195,7 +195,7 @@ private Q_SLOTS:
                                  << "to slow down"
                                  << "to slow down"
                                  << ""
-                                 << "Loading…" << QStringList{};
+                                 << "—" << QStringList{};
     }
 
     void dictionaryLookUp() {
@@ -218,6 +218,16 @@ private Q_SLOTS:
         for (const QVariant& c : page.collocations())
             shown.append(c.toMap().value("t").toString());
         QCOMPARE(shown, collocations);
+    }
+
+    void lookUpFailure_endsLoading() {
+        api::ApiClient::instance().setBaseUrl("http://127.0.0.1:9");
+        VerbDetailPage page(api::Conjugation{.verb = "falar", .gloss = "to speak"});
+        QSignalSpy lookedUp(&page, &VerbDetailPage::cardLookedUp);
+        QTRY_COMPARE(lookedUp.count(), 1);
+        api::ApiClient::instance().setBaseUrl(m_reference.baseUrl());
+        QCOMPARE(page.examplesPlaceholder(), "—");
+        QCOMPARE(page.meaning(), "to speak");
     }
 
     void jumpHighlightsTheSection() {

@@ -54,9 +54,11 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("dictionary"),
                       QStringLiteral("Show the dictionary page in a state: query or entry."),
                       QStringLiteral("scene")});
-    parser.addOption({QStringLiteral("server"),
-                      QStringLiteral("A running reference server, for --card, --dictionary, --verbs, --progress and --settings."),
-                      QStringLiteral("url")});
+    parser.addOption(
+        {QStringLiteral("server"),
+         QStringLiteral(
+             "A running reference server, for --card, --dictionary, --verbs, --progress and --settings."),
+         QStringLiteral("url")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size (default 480x860)."),
                       QStringLiteral("WxH"), QStringLiteral("480x860")});
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PNG file to write."));

@@ -47,6 +47,7 @@ QCoro::Task<> VerbDetailPage::_lookUp() {
     if (!self)
         co_return;
     m_card = std::move(card);
+    m_lookedUp = true;
     Q_EMIT changed();
     Q_EMIT cardLookedUp();
 }
@@ -150,7 +151,7 @@ QVariantList VerbDetailPage::corpus() const {
 QString VerbDetailPage::examplesPlaceholder() const {
     if (_article())
         return {};
-    return m_card ? u"—"_s : l10n::t(u"Loading…"_s);
+    return m_lookedUp ? u"—"_s : l10n::t(u"Loading…"_s);
 }
 
 QVariantList VerbDetailPage::subGroups() const {

@@ -34,8 +34,8 @@ class VerbDetailPage : public QObject {
     Q_PROPERTY(QVariantList collocations READ collocations NOTIFY changed)
     // [{t, tags}], the tags as readable labels joined by ", ".
     Q_PROPERTY(QVariantList corpus READ corpus NOTIFY changed)
-    // "Loading…" until the dictionary look-up brings a card, "—" for a card without an article,
-    // empty once there is an article.
+    // "Loading…" until the dictionary look-up ends, then "—" unless it brought a card with an
+    // article (empty then): a look-up that fails or finds no card must not leave it loading.
     Q_PROPERTY(QString examplesPlaceholder READ examplesPlaceholder NOTIFY changed)
     // The current group's sub-groups that keep a tense:
     // [{label, tenses: [{key, title, description, rows: [{pronoun, form}]}]}].
@@ -83,6 +83,7 @@ private:
     QString m_group;
     int m_section = 0;
     std::optional<DeckCard> m_card;
+    bool m_lookedUp = false;
 };
 
 } // namespace tovira
