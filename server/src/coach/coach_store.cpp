@@ -3,21 +3,7 @@
 #include <SQLiteCpp/Statement.h>
 
 CoachStore::CoachStore(Database& db)
-    : m_db(db) {
-    auto connection = m_db.connection();
-    Database::WriteTransaction transaction(m_db, *connection);
-    connection->exec(R"sql(
-CREATE TABLE IF NOT EXISTS coach_sessions (
-    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
-    course TEXT NOT NULL,
-    scenario TEXT NOT NULL,
-    level TEXT NOT NULL,
-    node TEXT NOT NULL,
-    history TEXT NOT NULL,
-    corrections TEXT NOT NULL
-))sql");
-    transaction.commit();
-}
+    : m_db(db) {}
 
 std::optional<CoachSession> CoachStore::get(AccountId account) {
     auto connection = m_db.connection();

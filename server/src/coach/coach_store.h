@@ -20,7 +20,6 @@ struct CoachSession {
 
 class CoachStore {
 public:
-    // Creates the coach's table when the database has none yet.
     explicit CoachStore(Database& db);
 
     [[nodiscard]] std::optional<CoachSession> get(AccountId account);

@@ -71,6 +71,18 @@ CREATE INDEX reviews_by_account ON reviews(account_id, reviewed_at);
 ALTER TABLE reviews ADD COLUMN answer_id TEXT;
 CREATE UNIQUE INDEX reviews_by_answer_id ON reviews(account_id, answer_id) WHERE answer_id IS NOT NULL;
 )sql",
+    // Each account's open coach scene. A data folder of an earlier build may have the table already.
+    R"sql(
+CREATE TABLE IF NOT EXISTS coach_sessions (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    course TEXT NOT NULL,
+    scenario TEXT NOT NULL,
+    level TEXT NOT NULL,
+    node TEXT NOT NULL,
+    history TEXT NOT NULL,
+    corrections TEXT NOT NULL
+);
+)sql",
 };
 
 } // namespace
