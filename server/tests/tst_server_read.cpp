@@ -12,13 +12,6 @@ namespace {
 
 const QString kText = QStringLiteral("O amigo come pão em casas com uma bicicleta e uma mesa.");
 
-QJsonObject wordOf(const QJsonObject& answer, const QString& surface) {
-    for (const auto& item : answer.value("words").toArray())
-        if (item.toObject().value("surface").toString() == surface)
-            return item.toObject();
-    return {};
-}
-
 } // namespace
 
 class ServerReadTest : public QObject {
@@ -70,7 +63,7 @@ private Q_SLOTS:
         const Reply reply = m_http->postJson("/api/read", {{"text", kText}}, m_token);
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.json.value("text").toString(), kText);
-        const QJsonObject word = wordOf(reply.json, surface);
+        const QJsonObject word = objectWhere(reply.json.value("words").toArray(), "surface", surface);
         QCOMPARE(word.value("lemma").toString(), lemma);
         QCOMPARE(word.value("status").toString(), status);
         QVERIFY(!word.value("gloss").toString().isEmpty());
@@ -98,7 +91,9 @@ private Q_SLOTS:
         QCOMPARE(reply.status, 200);
         for (const auto& word : reply.json.value("words").toArray())
             QCOMPARE(word.toObject().value("status").toString(), QStringLiteral("new"));
-        QCOMPARE(wordOf(reply.json, "casas").value("lemma").toString(), QStringLiteral("casa"));
+        QCOMPARE(
+            objectWhere(reply.json.value("words").toArray(), "surface", "casas").value("lemma").toString(),
+            QStringLiteral("casa"));
         QCOMPARE(reply.json.value("counts").toObject().value("new").toInt(), 11);
     }
 

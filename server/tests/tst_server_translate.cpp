@@ -9,17 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QJsonObject correctionOf(const QJsonObject& answer, const QString& wrong) {
-    for (const auto& item : answer.value("corrections").toArray())
-        if (item.toObject().value("wrong").toString() == wrong)
-            return item.toObject();
-    return {};
-}
-
-} // namespace
-
 class ServerTranslateTest : public QObject {
     Q_OBJECT
 
@@ -130,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, corrected);
         const Reply reply = m_http->postJson("/api/translate", {{"text", text}, {"direction", "pt->en"}});
         QCOMPARE(reply.status, 200);
-        const QJsonObject correction = correctionOf(reply.json, wrong);
+        const QJsonObject correction = objectWhere(reply.json.value("corrections").toArray(), "wrong", wrong);
         QCOMPARE(correction.value("right").toString(), right);
         QCOMPARE(correction.value("why").toString(), why);
         QCOMPARE(reply.json.value("corrected_source").toString(), corrected);

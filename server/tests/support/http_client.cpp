@@ -72,3 +72,10 @@ Reply HttpClient::send(const QByteArray& method, const QString& path, const QByt
     reply->deleteLater();
     return out;
 }
+
+QJsonObject objectWhere(const QJsonArray& items, const QString& key, const QString& value) {
+    for (const auto& item : items)
+        if (item.toObject().value(key).toString() == value)
+            return item.toObject();
+    return {};
+}

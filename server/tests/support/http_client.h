@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QString>
@@ -15,6 +16,9 @@ struct Reply {
 
     [[nodiscard]] QString error() const { return json.value("error").toString(); }
 };
+
+// The first object of `items` whose `key` is `value`; an empty object when none is.
+QJsonObject objectWhere(const QJsonArray& items, const QString& key, const QString& value);
 
 // Blocking HTTP calls over real sockets, for tests.
 class HttpClient {
