@@ -117,8 +117,10 @@ def plain_lemma(analysis):
 def pivot_glosses():
     """{Portuguese lemma: (part of speech, gender or None, English)} through Catalan, from the
     Portuguese analyser's lemmas in their dictionary form and the two bilingual transducers. A
-    lemma counts only when every path through Catalan ends in one and the same English word;
-    a name counts only when English writes it differently."""
+    lemma counts when the paths through Catalan end in at most three English words, all of them
+    listed (the transducers carry no sense weights to pick one by), and in one part of speech, or
+    in an adjective that is also a noun or an adverb; a name counts only when English writes it
+    in one way that differs from Portuguese."""
     patterns = [f"*<{tag}><*>" for tag in PIVOT_POS if tag != "adv"] + ["*<adv>", "*<adv><*>"]
     citations = {}
     for lemma, tags, surface in sources.paradigms(sources.PT_ANALYSER, patterns, analyser=True):
@@ -135,12 +137,18 @@ def pivot_glosses():
                 tags = re.findall(r"<([^>]+)>", analysis)
                 kinds.add(tags[0])
                 genders.update(t for t in tags[1:2] if t in ("m", "f"))
-        if len(words) != 1 or len(kinds) != 1:
+        if not 1 <= len(words) <= 3 or any(not w or "+" in w for w in words):
             continue
-        word, kind = words.pop(), kinds.pop()
-        if not word or "+" in word or (kind == "np" and word == lemma):
+        if len(kinds) == 1:
+            kind = next(iter(kinds))
+        elif kinds in ({"adj", "n"}, {"adj", "adv"}):
+            kind = "n" if "n" in kinds else "adj"
+        else:
             continue
-        result[lemma] = (PIVOT_POS[kind], genders.pop() if len(genders) == 1 and kind == "n" else None, word)
+        if kind == "np" and (len(words) > 1 or lemma in words):
+            continue
+        gender = genders.pop() if len(genders) == 1 and kind == "n" else None
+        result[lemma] = (PIVOT_POS[kind], gender, sorted(words, key=lambda w: (w.lower(), w)))
     return result
 
 
@@ -186,9 +194,10 @@ def build_pt(cards, por_eng, eng_por, mueller):
         row = {"t": headword, "p": pos}
         if gender:
             row["g"] = gender
-        row["e"] = "to " + english if pos == "verb" else english
+        row["e"] = ", ".join("to " + e if pos == "verb" else e for e in english)
         # A name's lower-case form in the Russian dictionary is another word ("Boniface", "boniface").
-        ru = mueller.get(english) if pos == "name" else ru_pivot(english, mueller)
+        single = english[0] if len(english) == 1 else None
+        ru = mueller.get(single) if pos == "name" else ru_pivot(single, mueller)
         if ru:
             row["ru"] = ru
         rows[headword] = row
