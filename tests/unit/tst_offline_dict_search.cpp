@@ -52,6 +52,13 @@ QByteArray wordRows() {
     // More than 25 rows for "ar", with ties of tier and rank.
     for (int i = 0; i < 40; ++i)
         rows += QStringLiteral(R"(, {"t":"arvore %1","e":"tree %1","r":%2})").arg(i).arg(i % 7).toUtf8();
+    // More than 25 for "gato" as a later word, one of them with the word twice.
+    for (int i = 0; i < 30; ++i)
+        rows += QStringLiteral(R"(, {"t":"o gato %1%2","e":"cat","r":%3})")
+                    .arg(i)
+                    .arg(i == 3 ? u" gato"_s : QString())
+                    .arg(i % 4)
+                    .toUtf8();
     return rows + "]";
 }
 
@@ -186,6 +193,8 @@ private Q_SLOTS:
             {"middle word", u"mar"_s, u"pt"_s, 3},
             {"more than 25", u"ar"_s, u"pt"_s, 25},
             {"tied ranks", u"arvore"_s, u"pt"_s, 25},
+            {"more than 25 as a later word", u"gato"_s, u"pt"_s, 25},
+            {"more than 25 in the gloss", u"cat"_s, u"pt"_s, 25},
             {"inside a word", u"ment"_s, u"pt"_s, 1},
             {"across two rows", u"banhowed"_s, u"pt"_s, 0},
             {"across headword and gloss", u"casahouse"_s, u"pt"_s, 0},

@@ -11,6 +11,57 @@ namespace tovira::offline {
 
 using namespace simdjson;
 
+namespace {
+
+constexpr std::uint32_t kWordKeyBits = 18;
+
+// The group of the word `text` starts with: a hash of its bytes up to the space after it.
+std::uint32_t wordKey(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < text.size() && text[i] != ' '; ++i)
+        hash = (hash ^ std::uint8_t(text[i])) * 16777619u;
+    return (hash ^ (hash >> kWordKeyBits)) & ((1u << kWordKeyBits) - 1);
+}
+
+} // namespace
+
+void ExamplePack::PairRows::indexWords() {
+    const std::string_view all(folded);
+    auto forEachWord = [&](auto&& visit) {
+        for (std::uint32_t entry = 0; entry + 1 < at.size(); ++entry)
+            for (std::size_t i = at[entry] + 1; i < at[entry + 1]; ++i)
+                if (all[i] != ' ' && all[i - 1] == ' ')
+                    visit(wordKey(all.substr(i, at[entry + 1] - i)), entry);
+    };
+    // A counting sort: one pass counts each group, the second places the entries.
+    std::vector<std::uint32_t> starts((std::size_t(1) << kWordKeyBits) + 1, 0);
+    forEachWord([&](std::uint32_t key, std::uint32_t) { ++starts[key + 1]; });
+    for (std::size_t key = 0; key + 1 < starts.size(); ++key)
+        starts[key + 1] += starts[key];
+    wordEntries.resize(starts.back());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    forEachWord([&](std::uint32_t key, std::uint32_t entry) { wordEntries[next[key]++] = entry; });
+    wordAt = std::move(starts);
+}
+
+void ExamplePack::PairRows::entriesWith(std::string_view needle, std::size_t limit,
+                                        std::vector<std::uint32_t>& out) const {
+    const std::uint32_t key = wordKey(needle.substr(1));
+    const std::string_view all(folded);
+    std::uint32_t previous = UINT32_MAX;
+    std::size_t taken = 0;
+    for (std::uint32_t i = wordAt[key]; i < wordAt[key + 1] && taken < limit; ++i) {
+        const std::uint32_t entry = wordEntries[i];
+        if (entry == previous) // two words of one sentence in the same group
+            continue;
+        previous = entry;
+        if (all.substr(at[entry], at[entry + 1] - at[entry]).find(needle) != std::string_view::npos) {
+            out.push_back(entry);
+            ++taken;
+        }
+    }
+}
+
 std::shared_ptr<const ExamplePack> ExamplePack::load(const QString& path) {
     const std::optional<std::string> json = readPackText(path);
     if (!json)
@@ -66,7 +117,7 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const std::string& json) {
         auto pair = std::find_if(pack->m_pairs.begin(), pack->m_pairs.end(),
                                  [&](const PairRows& p) { return p.name == pairName; });
         if (pair == pack->m_pairs.end()) {
-            pack->m_pairs.push_back({pairName, {}, {}, {}});
+            pack->m_pairs.push_back({pairName, {}, {}, {}, {}, {}});
             pair = pack->m_pairs.end() - 1;
         }
         pair->at.push_back(std::uint32_t(pair->folded.size()));
@@ -85,6 +136,7 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const std::string& json) {
     for (PairRows& pair : pack->m_pairs) {
         pair.at.push_back(std::uint32_t(pair.folded.size()));
         pair.folded.shrink_to_fit();
+        pair.indexWords();
     }
     text.shrink_to_fit();
     pack->m_rows.shrink_to_fit();
@@ -119,39 +171,16 @@ QList<api::ExamplePair> ExamplePack::lookup(const QString& foldedWord, const QSt
     if (rows == m_pairs.end())
         return {};
 
-    // Each form is looked for between spaces, all in one pass: the scan finds the text every form
-    // begins with, then tests the forms there, so the rows come in file order and it stops at the 33rd.
-    std::vector<std::string> needles;
+    // Each form between spaces; the first 33 sentences in file order that hold any of them.
+    std::vector<std::uint32_t> entries;
     for (const QString& form : forms(foldedWord))
-        needles.push_back(" " + form.toStdString() + " ");
-    std::string_view common(needles.front());
-    for (const std::string& needle : needles)
-        common = common.substr(
-            0, std::size_t(std::mismatch(common.begin(), common.end(), needle.begin(), needle.end()).first -
-                           common.begin()));
-    const std::string_view folded(rows->folded);
-
+        rows->entriesWith(" " + form.toStdString() + " ", kMaxCandidates, entries);
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    entries.resize(std::min(entries.size(), kMaxCandidates));
     std::vector<std::uint32_t> candidates;
-    std::size_t from = 0;
-    while (candidates.size() < kMaxCandidates) {
-        const std::size_t at = findText(folded, from, common);
-        if (at == std::string_view::npos)
-            break;
-        from = at + 1;
-        const auto form = std::find_if(needles.begin(), needles.end(), [&](const std::string& needle) {
-            return folded.substr(at, needle.size()) == needle;
-        });
-        if (form == needles.end())
-            continue;
-        const auto entry = std::size_t(
-            std::upper_bound(rows->at.begin(), rows->at.end() - 1, std::uint32_t(at)) - rows->at.begin() - 1);
-        const std::size_t end = rows->at[entry + 1];
-        // A form running on into the next sentence does not count.
-        if (at + form->size() <= end) {
-            candidates.push_back(rows->row[entry]);
-            from = end;
-        }
-    }
+    for (const std::uint32_t entry : entries)
+        candidates.push_back(rows->row[entry]);
 
     // Shortest sentence first (in UTF-16 units, as they are shown); equal lengths keep file order.
     std::vector<std::pair<std::size_t, std::uint32_t>> byLength;

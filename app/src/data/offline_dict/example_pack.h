@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovira::offline {
@@ -39,6 +40,14 @@ private:
         std::string folded;             // " s " of each row, back to back
         std::vector<std::uint32_t> at;  // where each row starts in folded, and the end
         std::vector<std::uint32_t> row; // the row each entry stands for
+        // The entries again, grouped by a hash of each of their words (in file order within a
+        // group, which starts at wordAt[key]), so a look-up reads only its words' groups.
+        std::vector<std::uint32_t> wordEntries;
+        std::vector<std::uint32_t> wordAt;
+
+        void indexWords();
+        // Up to `limit` entries holding `needle` (a form between spaces), in file order.
+        void entriesWith(std::string_view needle, std::size_t limit, std::vector<std::uint32_t>& out) const;
     };
 
     std::string m_text;

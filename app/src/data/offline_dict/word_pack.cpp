@@ -54,6 +54,14 @@ bool readRank(ondemand::value value, std::int32_t& rank) {
     return true;
 }
 
+constexpr std::size_t kWordStartKeys = std::size_t(1) << 16;
+// The tiers that need the query at the start of a word of the headword or the gloss.
+constexpr int kWordStartTiers = 3;
+
+std::uint32_t wordStartKey(std::string_view s, std::size_t at) {
+    return std::uint32_t(std::uint8_t(s[at])) << 8 | std::uint8_t(s[at + 1]);
+}
+
 } // namespace
 
 int WordPack::tier(std::string_view term, std::string_view gloss, std::string_view q) {
@@ -162,6 +170,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
             return nullptr;
     }
     pack->m_termAt.push_back(std::uint32_t(folded.size()));
+    pack->_indexWordStarts();
     text.shrink_to_fit();
     folded.shrink_to_fit();
     pack->m_rows.shrink_to_fit();
@@ -169,19 +178,71 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
     return pack;
 }
 
+void WordPack::_indexWordStarts() {
+    const std::string_view all(m_folded);
+    auto forEachWordStart = [&](auto&& visit) {
+        for (std::uint32_t row = 0; row < m_rows.size(); ++row) {
+            for (const std::string_view field :
+                 {all.substr(m_termAt[row], m_glossAt[row] - m_termAt[row]),
+                  all.substr(m_glossAt[row], m_termAt[row + 1] - m_glossAt[row])})
+                for (std::size_t i = 0; i + 1 < field.size(); ++i)
+                    if (field[i] != ' ' && (i == 0 || field[i - 1] == ' '))
+                        visit(wordStartKey(field, i), row);
+        }
+    };
+    // A counting sort: one pass counts each group, the second places the rows.
+    std::vector<std::uint32_t> at(kWordStartKeys + 1, 0);
+    forEachWordStart([&](std::uint32_t key, std::uint32_t) { ++at[key + 1]; });
+    for (std::size_t key = 0; key < kWordStartKeys; ++key)
+        at[key + 1] += at[key];
+    m_wordStartRows.resize(at.back());
+    std::vector<std::uint32_t> next(at.begin(), at.end() - 1);
+    forEachWordStart([&](std::uint32_t key, std::uint32_t row) { m_wordStartRows[next[key]++] = row; });
+    m_wordStartAt = std::move(at);
+}
+
+WordPack::Match WordPack::_match(std::uint32_t row, std::string_view q) const {
+    const std::string_view all(m_folded);
+    const std::size_t termAt = m_termAt[row], glossAt = m_glossAt[row], end = m_termAt[row + 1];
+    return {tier(all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt), q), m_ranks[row],
+            row};
+}
+
+std::optional<std::vector<WordPack::Match>> WordPack::_bestAtWordStarts(std::string_view q,
+                                                                        std::size_t limit) const {
+    if (q.size() < 2 || q[0] == ' ' || limit == 0)
+        return std::nullopt;
+    const std::uint32_t key = wordStartKey(q, 0);
+    std::vector<Match> found;
+    std::uint32_t previous = kAbsent;
+    for (std::uint32_t i = m_wordStartAt[key]; i < m_wordStartAt[key + 1]; ++i) {
+        const std::uint32_t row = m_wordStartRows[i];
+        if (row == previous) // two words of one row in the same group
+            continue;
+        previous = row;
+        if (const Match match = _match(row, q); match.tier <= kWordStartTiers)
+            found.push_back(match);
+    }
+    // Every other row has a worse tier, so it cannot displace these.
+    if (found.size() < limit)
+        return std::nullopt;
+    std::partial_sort(found.begin(), found.begin() + std::ptrdiff_t(limit), found.end());
+    found.resize(limit);
+    return found;
+}
+
 std::vector<WordPack::Match> WordPack::matches(const QString& foldedQuery, std::size_t limit) const {
     const QByteArray utf8 = foldedQuery.toUtf8();
     const std::string_view q(utf8.constData(), std::size_t(utf8.size()));
+    if (std::optional<std::vector<Match>> best = _bestAtWordStarts(q, limit))
+        return std::move(*best);
     const std::string_view all(m_folded);
     std::vector<Match> found;
     if (q.empty()) {
         // Only reachable through a form table entry that folds to nothing: test every row.
-        for (std::uint32_t row = 0; row < m_rows.size(); ++row) {
-            const std::size_t termAt = m_termAt[row], glossAt = m_glossAt[row], end = m_termAt[row + 1];
-            const int t = tier(all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt), q);
-            if (t < kNoMatch)
-                found.push_back({t, m_ranks[row], row});
-        }
+        for (std::uint32_t row = 0; row < m_rows.size(); ++row)
+            if (const Match match = _match(row, q); match.tier < kNoMatch)
+                found.push_back(match);
     }
     std::size_t from = 0;
     auto firstRow = m_termAt.begin();
@@ -201,15 +262,14 @@ std::vector<WordPack::Match> WordPack::matches(const QString& foldedQuery, std::
         if (steps == 8)
             firstRow = std::upper_bound(firstRow, lastRow, std::uint32_t(at)) - 1;
         const auto row = std::uint32_t(firstRow - m_termAt.begin());
-        const std::size_t termAt = m_termAt[row], glossAt = m_glossAt[row], end = m_termAt[row + 1];
+        const std::size_t glossAt = m_glossAt[row], end = m_termAt[row + 1];
         const bool inside = (at + q.size() <= glossAt) || (at >= glossAt && at + q.size() <= end);
         if (!inside) {
             from = at + 1; // the text ran across a boundary between two fields
             continue;
         }
-        const int t = tier(all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt), q);
-        if (t < kNoMatch)
-            found.push_back({t, m_ranks[row], row});
+        if (const Match match = _match(row, q); match.tier < kNoMatch)
+            found.push_back(match);
         if (row + 1 >= m_rows.size())
             break;
         from = m_termAt[row + 1];

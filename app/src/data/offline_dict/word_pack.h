@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ private:
         Span t, p, g, e, ru, pt, d;
     };
     [[nodiscard]] std::optional<QString> _text(Span span) const;
+    void _indexWordStarts();
+    // The best `limit` rows when at least that many have a tier of 3 or better; else none.
+    [[nodiscard]] std::optional<std::vector<Match>> _bestAtWordStarts(std::string_view q,
+                                                                      std::size_t limit) const;
+    [[nodiscard]] Match _match(std::uint32_t row, std::string_view q) const;
     [[nodiscard]] QString _textOrEmpty(Span span) const;
 
     std::string m_text;
@@ -60,6 +66,11 @@ private:
     std::string m_folded;
     std::vector<std::uint32_t> m_termAt;
     std::vector<std::uint32_t> m_glossAt;
+    // The rows again, grouped by the first two bytes of each word of their folded headword and
+    // gloss (in row order within a group, which starts at m_wordStartAt[key]): the tiers up to 3
+    // all need the query at the start of a word, so a search reads only the query's group first.
+    std::vector<std::uint32_t> m_wordStartRows;
+    std::vector<std::uint32_t> m_wordStartAt;
 };
 
 } // namespace tovira::offline
