@@ -15,6 +15,8 @@
 #include "stats/stats_service.h"
 #include "storage/data_folder.h"
 #include "storage/database.h"
+#include "transcription/english_recogniser.h"
+#include "transcription/transcription_service.h"
 #include "translate/machine_translator.h"
 #include "translate/portuguese_checker.h"
 #include "translate/translation_service.h"
@@ -113,8 +115,10 @@ int runServe(const CommandLine& line) {
     CoachService coach(scenes, coachStore, checker,
                        line.coachLlm ? std::optional(LlmCoach(*line.coachLlm, line.coachLlmModel))
                                      : std::nullopt);
+    TranscriptionService transcription;
+    transcription.addRecogniser("en", std::make_unique<EnglishRecogniser>(TOVIRA_POCKETSPHINX_MODEL_DIR));
     AppContext app{catalogue, database,    clock,   review,    stats, synthesizer, audio,
-                   language,  translation, reading, readLimit, coach, textReader};
+                   language,  translation, reading, readLimit, coach, textReader,  transcription};
 
     HttpServer server(app);
     const auto bound = server.bind(line.port);
