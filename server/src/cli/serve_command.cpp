@@ -110,7 +110,7 @@ int runServe(const CommandLine& line) {
     ReviewService review(catalogue, database, clock);
     StatsService stats(catalogue, database, clock);
     const ReadingService reading(catalogue, database, analyser, translation);
-    DailyLimit readLimit(line.readLimit);
+    DailyLimit readLimit(database, line.readLimit);
     CoachStore coachStore(database);
     CoachService coach(scenes, coachStore, checker,
                        line.coachLlm ? std::optional(LlmCoach(*line.coachLlm, line.coachLlmModel))
