@@ -91,7 +91,7 @@ int runServe(const CommandLine& line) {
         std::filesystem::path(TOVIRA_APERTIUM_DIR) / "apertium-por-cat" / "por-cat.automorf.bin", warnings);
     const PortugueseChecker checker(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "language" /
                                         "br_usage.tsv",
-                                    TOVIRA_HUNSPELL_PT, warnings);
+                                    TOVIRA_HUNSPELL_PT, analyser, warnings);
     for (const auto& warning : warnings)
         std::cerr << "tovira-server: language tools: " << warning << "\n";
     const SceneBook scenes(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "coach", warnings);
