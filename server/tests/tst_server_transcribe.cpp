@@ -53,6 +53,13 @@ private Q_SLOTS:
             << QStringList{"would", "like", "cup", "coffee", "glass", "water", "please"} << 4;
         QTest::newRow("a question") << "where is the nearest hospital"
                                     << QStringList{"where", "nearest", "hospital"} << 2;
+        // About ten seconds: a recording far over the 64 KiB of a JSON call.
+        QTest::newRow("a longer reply")
+            << "I would like a cup of coffee please. Where is the nearest hospital? Thank you very much. "
+               "And a glass of water please. Where is the nearest hospital?"
+            << QStringList{"would",    "like",  "coffee", "where", "nearest",
+                           "hospital", "glass", "water",  "please"}
+            << 5;
     }
 
     void englishSpeech_givesItsWordsBack() {
@@ -61,6 +68,8 @@ private Q_SLOTS:
         QFETCH(int, atLeast);
         const QByteArray audio = spokenRecording(phrase);
         QVERIFY(!audio.isEmpty());
+        if (phrase.size() > 100)
+            QVERIFY2(audio.size() > 64 * 1024, qPrintable(QString::number(audio.size())));
         const Reply reply =
             m_http->post("/api/transcribe", uploadForm("en", audio), {}, "multipart/form-data; boundary=b");
         QCOMPARE(reply.status, 200);

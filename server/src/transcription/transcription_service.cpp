@@ -19,6 +19,14 @@ TranscriptionService::transcribe(std::string_view language, std::string_view rec
                            "for it is packaged. Type your reply instead."};
         return Failure{501, "Speech recognition for this language is not available on this server"};
     }
+    struct Leave {
+        std::atomic<int>& count;
+        ~Leave() { --count; }
+    };
+    const int atWork = ++m_atWork;
+    const Leave leave{m_atWork};
+    if (atWork > kMaxAtOnce)
+        return Failure{503, "The server is busy with other recordings; try again in a moment"};
     auto decoded = decodeSpeechAudio(recording, kMaxLength);
     if (const auto* refusal = std::get_if<AudioRefusal>(&decoded))
         return Failure{400, refusal->message};

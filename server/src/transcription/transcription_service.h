@@ -2,6 +2,7 @@
 
 #include "transcription/speech_recogniser.h"
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -15,6 +16,9 @@ class TranscriptionService {
 public:
     // The longest recording taken: a spoken reply to the coach is a sentence or two.
     static constexpr std::chrono::seconds kMaxLength{120};
+    // Recordings handled at once; more are turned away, since each waiting one holds one of
+    // the server's few request threads while the recogniser works through one at a time.
+    static constexpr int kMaxAtOnce = 3;
 
     struct Failure {
         int status;
@@ -30,4 +34,5 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<SpeechRecogniser>, std::less<>> m_recognisers;
+    mutable std::atomic<int> m_atWork = 0;
 };
