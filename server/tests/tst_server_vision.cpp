@@ -17,12 +17,16 @@
 
 namespace {
 
-QByteArray pngOf(const QImage& image) {
+QByteArray encodedAs(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray pngOf(const QImage& image) {
+    return encodedAs(image, "PNG");
 }
 
 QImage pictureWithText(const QString& text) {
@@ -98,9 +102,18 @@ private Q_SLOTS:
         m_token = m_http->createAccount();
     }
 
+    void portugueseText_isReadAndTranslated_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("PNG") << QByteArray("PNG");
+        // Uncompressed, the request is far over the 64 KiB of a JSON call, as a phone's photo is.
+        QTest::newRow("BMP, about 1 MB") << QByteArray("BMP");
+    }
+
     void portugueseText_isReadAndTranslated() {
+        QFETCH(QByteArray, format);
         const QString written = QStringLiteral("O comboio para Lisboa sai às dez horas.");
-        const Reply reply = m_http->post("/api/vision", visionBody(pngOf(pictureWithText(written))));
+        const Reply reply =
+            m_http->post("/api/vision", visionBody(encodedAs(pictureWithText(written), format.constData())));
         QCOMPARE(reply.status, 200);
         const QString read = reply.json.value("source").toString();
         QVERIFY2(editDistance(read, written) <= 3, qPrintable(read));

@@ -4,6 +4,7 @@
 #include "http/request_policy.h"
 #include "http/routes.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -44,7 +45,9 @@ HttpServer::HttpServer(AppContext& app)
     : m_loop([this](std::string_view request, bool close,
                     int peerPort) { return m_router.respond(request, close, peerPort); },
              loopLimits()) {
-    m_router.set_payload_max_length(kMaxBodyBytes);
+    // The loop has already held each body to its path's own cap; the router must not refuse an
+    // upload that passed it.
+    m_router.set_payload_max_length(std::max(kMaxBodyBytes, kUploadBodyBytes));
     // Only for the Keep-Alive header of answers: the loop closes idle connections itself.
     m_router.set_keep_alive_timeout(kIdleKeepAlive.count());
     m_router.set_keep_alive_max_count(1000000);
@@ -108,7 +111,7 @@ HttpServer::HttpServer(AppContext& app)
     addReadRoutes(m_router, app);
     addCoachRoutes(m_router, app);
     addVisionRoutes(m_router, app);
-    addTranscribeRoutes(m_router);
+    addTranscribeRoutes(m_router, app);
 }
 
 std::variant<int, std::string> HttpServer::bind(int port) {

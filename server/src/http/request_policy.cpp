@@ -23,8 +23,6 @@ std::string mediaTypeOf(const httplib::Request& req) {
     return lower(type);
 }
 
-constexpr size_t kUploadBytes = 10 * 1000 * 1000;
-
 bool takesUpload(std::string_view target) {
     const std::string_view path = target.substr(0, target.find('?'));
     return path == kUploadPath || path == "/api/vision";
@@ -33,7 +31,7 @@ bool takesUpload(std::string_view target) {
 } // namespace
 
 size_t maxBodyBytesFor(std::string_view target, size_t defaultBytes) {
-    return takesUpload(target) ? kUploadBytes : defaultBytes;
+    return takesUpload(target) ? kUploadBodyBytes : defaultBytes;
 }
 
 int oversizeStatusFor(std::string_view target) {

@@ -14,6 +14,9 @@ struct PolicyRefusal {
     std::string message;
 };
 
+// The largest body of a photo or a recording.
+inline constexpr size_t kUploadBodyBytes = 10 * 1000 * 1000;
+
 // The largest body the request target takes: 10 MB for a photo or a recording, else
 // `defaultBytes`. A larger one is refused before it is read.
 [[nodiscard]] size_t maxBodyBytesFor(std::string_view target, size_t defaultBytes);
