@@ -67,7 +67,8 @@ ColumnLayout {
                                 maximumLineCount: 1
                             }
                         }
-                        Text { text: "↖"; font.pixelSize: 16; color: Theme.kMuted }
+                        // Points back up into the input.
+                        Icon { glyph: Icons.arrowBack; rotation: 45; size: 18 }
                     }
                 }
             }
