@@ -7,9 +7,10 @@ import Tovira
 ColumnLayout {
     id: view
     objectName: "phrasebook"
-    property TranslatePageController controller: TranslatePageController {}
+    property TranslatePageController controller
+    readonly property var phrases: controller ? controller.phrases : []
 
-    visible: controller.phrases.length > 0
+    visible: phrases.length > 0
     spacing: 8
 
     RowLayout {
@@ -29,7 +30,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
     }
     Repeater {
-        model: view.controller.phrases
+        model: view.phrases
         PhraseCard {
             required property var modelData
             required property int index

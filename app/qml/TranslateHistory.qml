@@ -6,9 +6,10 @@ import Tovira
 // "Recent": the last translations, newest first; a row translates its text again.
 ColumnLayout {
     id: view
-    property TranslatePageController controller: TranslatePageController {}
+    property TranslatePageController controller
+    readonly property var history: controller ? controller.history : []
 
-    visible: controller.history.length > 0
+    visible: history.length > 0
     spacing: 0
 
     RowLayout {
@@ -30,7 +31,7 @@ ColumnLayout {
             width: parent.width
             spacing: 0
             Repeater {
-                model: view.controller.history
+                model: view.history
                 ItemDelegate {
                     id: row
                     required property var modelData

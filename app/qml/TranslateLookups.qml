@@ -6,14 +6,17 @@ import Tovira
 // "In the dictionary" and "From real texts": hits and example sentences for a short input.
 ColumnLayout {
     id: view
-    property TranslatePageController controller: TranslatePageController {}
+    property TranslatePageController controller
+    readonly property var hits: controller ? controller.hits : []
+    readonly property var examples: controller ? controller.examples : []
+    readonly property bool hasResult: controller ? controller.hasResult : false
 
     spacing: 12
 
     ColumnLayout {
         objectName: "dictionaryHits"
         Layout.fillWidth: true
-        visible: view.controller.hits.length > 0
+        visible: view.hits.length > 0
         spacing: 0
         SectionLabel { caption: L10n.t("In the dictionary", L10n.ui) }
         Panel {
@@ -24,7 +27,7 @@ ColumnLayout {
                 width: parent.width
                 spacing: 4
                 Repeater {
-                    model: view.controller.hits
+                    model: view.hits
                     RowLayout {
                         required property var modelData
                         required property int index
@@ -64,7 +67,7 @@ ColumnLayout {
     ColumnLayout {
         objectName: "realExamples"
         Layout.fillWidth: true
-        visible: view.controller.examples.length > 0 && (view.controller.hasResult || view.controller.hits.length > 0)
+        visible: view.examples.length > 0 && (view.hasResult || view.hits.length > 0)
         spacing: 0
         SectionLabel { caption: L10n.t("From real texts", L10n.ui) }
         Panel {
@@ -75,7 +78,7 @@ ColumnLayout {
                 width: parent.width
                 spacing: 10
                 Repeater {
-                    model: view.controller.examples
+                    model: view.examples
                     RowLayout {
                         required property var modelData
                         required property int index

@@ -7,8 +7,9 @@ import Tovira
 // Portuguese, the Portugal-versus-Brazil list, the note and "Learn this word".
 ColumnLayout {
     id: view
-    property TranslatePageController controller: TranslatePageController {}
-    readonly property var result: controller.result
+    property TranslatePageController controller
+    readonly property var result: controller ? controller.result : ({})
+    readonly property bool added: controller ? controller.added : false
 
     spacing: 12
 
@@ -195,9 +196,9 @@ ColumnLayout {
         Layout.fillWidth: true
         flat: true
         focusPolicy: Qt.TabFocus
-        enabled: !view.controller.added
+        enabled: !view.added
         font.capitalization: Font.MixedCase
-        text: view.controller.added ? "Learning this" : "Learn this word"
+        text: view.added ? "Learning this" : "Learn this word"
         Accessible.name: text
         onClicked: view.controller.addToDeck()
         contentItem: Row {
@@ -205,9 +206,9 @@ ColumnLayout {
             Item { width: Math.max(0, (learn.availableWidth - learnIcon.width - learnLabel.implicitWidth - 8) / 2); height: 1 }
             Icon {
                 id: learnIcon
-                glyph: view.controller.added ? Icons.check : Icons.add
+                glyph: view.added ? Icons.check : Icons.add
                 size: 20
-                tint: view.controller.added ? Theme.kMuted : Theme.kAccent
+                tint: view.added ? Theme.kMuted : Theme.kAccent
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
@@ -215,7 +216,7 @@ ColumnLayout {
                 text: learn.text
                 font.pixelSize: 15
                 font.weight: 600
-                color: view.controller.added ? Theme.kMuted : Theme.kAccent
+                color: view.added ? Theme.kMuted : Theme.kAccent
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
@@ -224,7 +225,7 @@ ColumnLayout {
             radius: 12
             color: learn.down ? Theme.kPanel2 : "transparent"
             focused: learn.visualFocus
-            edge: view.controller.added ? Theme.kBorder : Theme.kAccent
+            edge: view.added ? Theme.kBorder : Theme.kAccent
             edgeWidth: 1
         }
     }

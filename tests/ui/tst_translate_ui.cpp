@@ -55,6 +55,7 @@ private Q_SLOTS:
         QTRY_VERIFY(window->isActive());
         // The start page.
         QTRY_VERIFY(shown(window, u"translatePage"_s));
+        QCOMPARE(window->findChildren<TranslatePage*>().size(), 1);
         auto* controller = qobject_cast<TranslatePage*>(test::findObject(window, u"translateController"_s));
         QVERIFY(controller);
         QVERIFY(shown(window, u"pasteLink"_s));
