@@ -68,7 +68,7 @@ Item {
 
             PageSlot { page: 0; sourceComponent: PlaceholderPage { title: L10n.t("AI Coach", L10n.ui) } }
             PageSlot { page: 1; sourceComponent: CardPage { onEntryRequested: card => shell.showEntrySheet(card) } }
-            PageSlot { page: 2; sourceComponent: PlaceholderPage { title: L10n.t("Translate", L10n.ui) } }
+            PageSlot { page: 2; sourceComponent: TranslatePage { onEntryRequested: card => shell.showEntrySheet(card); onReaderRequested: screens.push(readerScreen) } }
             PageSlot { page: 3; sourceComponent: DictionaryPage { onEntryRequested: card => shell.showEntrySheet(card) } }
             PageSlot { page: 4; sourceComponent: VerbsPage { onScreenRequested: (component, properties) => shell.pushScreen(component, properties) } }
             PageSlot { page: 5; sourceComponent: ProgressPage {} }

@@ -8,6 +8,7 @@
 #include "platform/plugin_registry.h"
 #include "register_generated_plugins.h"
 #include "theme/theme.h"
+#include "translate_scenes.h"
 #include "verb_scenes.h"
 
 #include <QApplication>
@@ -53,6 +54,9 @@ int main(int argc, char* argv[]) {
                       QStringLiteral("scene")});
     parser.addOption({QStringLiteral("dictionary"),
                       QStringLiteral("Show the dictionary page in a state: query or entry."),
+                      QStringLiteral("scene")});
+    parser.addOption({QStringLiteral("translate"),
+                      QStringLiteral("Show the translate page in a scene: corrected or phrasebook."),
                       QStringLiteral("scene")});
     parser.addOption(
         {QStringLiteral("server"),
@@ -152,6 +156,14 @@ int main(int argc, char* argv[]) {
                 QApplication::exit(1);
         }(window, parser.value(QStringLiteral("dictionary")), parser.value(QStringLiteral("server")),
                                                                       takePicture);
+    } else if (parser.isSet(QStringLiteral("translate"))) {
+        const QString scene = parser.value(QStringLiteral("translate"));
+        stagePage(
+            2,
+            [scene](QQuickWindow* w, QString server) {
+                return tovira::screenshot::stageTranslate(w, scene, server);
+            },
+            "translate");
     } else {
         takePicture();
     }

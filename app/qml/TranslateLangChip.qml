@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import Tovira
+
+// A language chip of the input row: shows the chosen language and opens a menu of the others.
+AbstractButton {
+    id: chip
+    property string code
+    property var choices: []
+    // "From" or "To", for the accessible name.
+    property string role
+    property var labelFor: function (c) { return c }
+    signal chosen(string code)
+
+    focusPolicy: Qt.TabFocus
+    padding: 0
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: 34
+    Accessible.name: role + ": " + labelFor(code)
+    Accessible.role: Accessible.ButtonMenu
+    onClicked: menu.open()
+
+    contentItem: Item {
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 2
+            Text {
+                text: chip.labelFor(chip.code)
+                font.pixelSize: 13
+                font.weight: 600
+                color: Theme.kText
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Icon { glyph: Icons.arrowDropDown; size: 18; anchors.verticalCenter: parent.verticalCenter }
+        }
+    }
+    background: FocusRing {
+        radius: 8
+        color: Theme.kPanel2
+        focused: chip.visualFocus
+        edge: Theme.kBorder
+        edgeWidth: 1
+    }
+
+    Menu {
+        id: menu
+        objectName: chip.objectName + "Menu"
+        y: chip.height
+        Repeater {
+            model: chip.choices
+            MenuItem {
+                required property string modelData
+                objectName: chip.objectName + "_" + modelData
+                text: chip.labelFor(modelData)
+                height: 48
+                Accessible.name: text
+                onTriggered: chip.chosen(modelData)
+            }
+        }
+    }
+}

@@ -1,0 +1,118 @@
+#include "data/api/api_client.h"
+#include "main/tovira_app.h"
+#include "pages/translate/translate_page.h"
+#include "quick_harness.h"
+#include "real_keyring.h"
+#include "support/server_process.h"
+#include "test_env.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tovira;
+using namespace Qt::Literals::StringLiterals;
+
+// The translate page in the running window, by keyboard, against the reference server.
+class TestTranslateUi : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_data;
+    ServerProcess m_reference;
+
+    static QString accessibleName(QQuickItem* item) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+
+    static QString text(QQuickWindow* window, const QString& name) {
+        QQuickItem* item = test::findItem(window, name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    static bool shown(QQuickWindow* window, const QString& name) {
+        QQuickItem* item = test::findItem(window, name);
+        return item && item->isVisible();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        test::freshAppData();
+        prepareApplication();
+        test::useRealKeyring(this);
+        QVERIFY(m_reference.start(m_data.path()));
+        api::ApiClient::instance().setBaseUrl(m_reference.baseUrl());
+    }
+
+    void typeASentenceAndReadTheResult() {
+        QQmlApplicationEngine engine;
+        startApp(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        QVERIFY(window);
+        window->resize(480, 1400);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QTRY_VERIFY(window->isActive());
+        // The start page.
+        QTRY_VERIFY(shown(window, u"translatePage"_s));
+        QCOMPARE(window->findChildren<TranslatePage*>().size(), 1);
+        auto* controller = qobject_cast<TranslatePage*>(test::findObject(window, u"translateController"_s));
+        QVERIFY(controller);
+        QVERIFY(shown(window, u"pasteLink"_s));
+        QVERIFY(shown(window, u"readerLink"_s));
+
+        QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), u"translateInput"_s);
+        for (const char key : QByteArrayLiteral("Eu estou fazendo o jantar."))
+            QTest::keyClick(window, key);
+        QCOMPARE(controller->input(), u"Eu estou fazendo o jantar."_s);
+        QVERIFY(!shown(window, u"pasteLink"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(controller->hasResult(), 30000); // after the typing pause
+        QTRY_VERIFY(!controller->busy());
+
+        QTRY_VERIFY(shown(window, u"translateResult"_s));
+        QCOMPARE(text(window, u"resultText"_s), controller->result()->translation);
+        QVERIFY(!text(window, u"resultText"_s).isEmpty());
+        QVERIFY(text(window, u"resultMeta"_s).contains(u"literally: "_s));
+        QVERIFY(shown(window, u"corrections"_s));
+        QCOMPARE(text(window, u"correctedSource"_s), u"Eu estou a fazer o jantar."_s);
+        QCOMPARE(accessibleName(test::findItem(window, u"correction0"_s)),
+                 u"estou fazendo → estou a fazer, Brazilian usage"_s);
+        QVERIFY(shown(window, u"speakResult"_s)); // pt->en speaks English
+        QCOMPARE(accessibleName(test::findItem(window, u"learnButton"_s)), u"Learn this word"_s);
+        QVERIFY(!shown(window, u"phrasebook"_s));
+        QTRY_VERIFY(shown(window, u"historyRow0"_s));
+        QCOMPARE(accessibleName(test::findItem(window, u"historyRow0"_s)),
+                 u"Eu estou fazendo o jantar. — "_s + controller->result()->translation);
+
+        // The clear button empties the page but keeps the history; ↑ brings the sentence back.
+        test::click(test::findItem(window, u"clearInput"_s));
+        QTRY_VERIFY(!controller->hasResult());
+        QCOMPARE(text(window, u"translateInput"_s), QString());
+        QTRY_VERIFY(window->activeFocusItem() &&
+                    window->activeFocusItem()->objectName() == u"translateInput"_s);
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(text(window, u"translateInput"_s), u"Eu estou fazendo o jantar."_s);
+        QVERIFY(!controller->debouncing());
+
+        // Ctrl+Enter translates at once; Ctrl+Shift+S swaps once a language is chosen.
+        QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(controller->hasResult());
+        controller->chooseFrom(u"pt"_s);
+        QTRY_VERIFY(!controller->busy());
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(controller->fromLang(), u"en"_s);
+        QCOMPARE(controller->toLang(), u"pt"_s);
+        QTRY_VERIFY(!controller->busy());
+        QCOMPARE(accessibleName(test::findItem(window, u"fromChip"_s)), u"From: EN"_s);
+
+        // The link to the reader pushes a screen over the shell.
+        auto* screens = test::findItem(window, u"screens"_s);
+        const int depth = screens->property("depth").toInt();
+        test::click(test::findItem(window, u"readerLink"_s));
+        QTRY_COMPARE(screens->property("depth").toInt(), depth + 1);
+    }
+};
+
+QTEST_MAIN(TestTranslateUi)
+#include "tst_translate_ui.moc"
