@@ -41,4 +41,6 @@ QtObject {
     readonly property string deleteBin: "\ue872"
     readonly property string addPhoto: "\ue439"
     readonly property string openInNew: "\ue89e"
+    readonly property string photoCamera: "\ue412"
+    readonly property string image: "\ue3f4"
 }
