@@ -93,10 +93,10 @@ private Q_SLOTS:
 
         // Moving the highlight repaints the two words only.
         reader::moveHighlight(document, result, spans, 1, 2, colours);
-        QCOMPARE(formatAt(document, 6).background().style(), Qt::NoBrush);
+        QVERIFY(!formatAt(document, 6).hasProperty(QTextFormat::BackgroundBrush));
         QCOMPARE(formatAt(document, 6).underlineColor(), QColor(Qt::yellow));
         QCOMPARE(formatAt(document, 12).background().color(), QColor(Qt::cyan));
-        QCOMPARE(formatAt(document, 0).background().style(), Qt::NoBrush);
+        QVERIFY(!formatAt(document, 0).hasProperty(QTextFormat::BackgroundBrush));
     }
 };
 

@@ -24,7 +24,9 @@ QTextCharFormat spanFormat(const api::ReadWord& word, bool current, const BodyCo
         format.setForeground(colours.muted);
         format.setFontUnderline(false);
     }
-    format.setBackground(current ? QBrush(colours.current) : QBrush(Qt::NoBrush));
+    // Only the keyboard's word has a background: the view paints any brush set, an empty one black.
+    if (current)
+        format.setBackground(colours.current);
     return format;
 }
 
