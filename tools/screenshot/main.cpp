@@ -6,6 +6,7 @@
 #include "main/tovira_app.h"
 #include "page_scenes.h"
 #include "platform/plugin_registry.h"
+#include "reader_scenes.h"
 #include "register_generated_plugins.h"
 #include "theme/theme.h"
 #include "verb_scenes.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("dictionary"),
                       QStringLiteral("Show the dictionary page in a state: query or entry."),
                       QStringLiteral("scene")});
+    parser.addOption({QStringLiteral("reader"), QStringLiteral("Show the reader with a notice read.")});
     parser.addOption(
         {QStringLiteral("server"),
          QStringLiteral(
@@ -112,6 +114,8 @@ int main(int argc, char* argv[]) {
     };
     if (parser.isSet(QStringLiteral("progress"))) {
         stagePage(5, &tovira::screenshot::stageProgress, "progress");
+    } else if (parser.isSet(QStringLiteral("reader"))) {
+        stagePage(parser.value(QStringLiteral("page")).toInt(), &tovira::screenshot::stageReader, "reader");
     } else if (parser.isSet(QStringLiteral("settings"))) {
         stagePage(6, &tovira::screenshot::stageSettings, "settings");
     } else if (parser.isSet(QStringLiteral("card"))) {
