@@ -108,9 +108,6 @@ Item {
 
     Component {
         id: readerScreen
-        PlaceholderScreen {
-            title: "Reader"
-            onBack: screens.pop()
-        }
+        ReadPage {}
     }
 }

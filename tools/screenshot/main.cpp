@@ -6,6 +6,7 @@
 #include "main/tovira_app.h"
 #include "page_scenes.h"
 #include "platform/plugin_registry.h"
+#include "reader_scenes.h"
 #include "register_generated_plugins.h"
 #include "theme/theme.h"
 #include "translate_scenes.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("translate"),
                       QStringLiteral("Show the translate page in a scene: corrected or phrasebook."),
                       QStringLiteral("scene")});
+    parser.addOption({QStringLiteral("reader"), QStringLiteral("Show the reader with a notice read.")});
     parser.addOption(
         {QStringLiteral("server"),
          QStringLiteral(
@@ -116,6 +118,8 @@ int main(int argc, char* argv[]) {
     };
     if (parser.isSet(QStringLiteral("progress"))) {
         stagePage(5, &tovira::screenshot::stageProgress, "progress");
+    } else if (parser.isSet(QStringLiteral("reader"))) {
+        stagePage(parser.value(QStringLiteral("page")).toInt(), &tovira::screenshot::stageReader, "reader");
     } else if (parser.isSet(QStringLiteral("settings"))) {
         stagePage(6, &tovira::screenshot::stageSettings, "settings");
     } else if (parser.isSet(QStringLiteral("card"))) {

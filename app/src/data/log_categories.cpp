@@ -15,5 +15,6 @@ Q_LOGGING_CATEGORY(lcSettings, "tovira.settings")
 Q_LOGGING_CATEGORY(lcVerbs, "tovira.verbs")
 Q_LOGGING_CATEGORY(lcDictionary, "tovira.dictionary")
 Q_LOGGING_CATEGORY(lcTranslate, "tovira.translate")
+Q_LOGGING_CATEGORY(lcReader, "tovira.reader")
 
 } // namespace tovira
