@@ -41,4 +41,8 @@ QtObject {
     readonly property string deleteBin: "\ue872"
     readonly property string addPhoto: "\ue439"
     readonly property string openInNew: "\ue89e"
+    readonly property string mic: "\ue029"
+    readonly property string edit: "\ue3c9"
+    readonly property string chevronRight: "\ue5cc"
+    readonly property string send: "\ue163"
 }

@@ -14,5 +14,6 @@ Q_LOGGING_CATEGORY(lcProgress, "tovira.progress")
 Q_LOGGING_CATEGORY(lcSettings, "tovira.settings")
 Q_LOGGING_CATEGORY(lcVerbs, "tovira.verbs")
 Q_LOGGING_CATEGORY(lcDictionary, "tovira.dictionary")
+Q_LOGGING_CATEGORY(lcCoach, "tovira.coach")
 
 } // namespace tovira
