@@ -2,6 +2,7 @@
 // the user's files are neither read nor written.
 
 #include "card_scenes.h"
+#include "coach_scenes.h"
 #include "dictionary_scenes.h"
 #include "main/tovira_app.h"
 #include "page_scenes.h"
@@ -53,6 +54,9 @@ int main(int argc, char* argv[]) {
                       QStringLiteral("scene")});
     parser.addOption({QStringLiteral("dictionary"),
                       QStringLiteral("Show the dictionary page in a state: query or entry."),
+                      QStringLiteral("scene")});
+    parser.addOption({QStringLiteral("coach"),
+                      QStringLiteral("Show the coach page in a state: picker or conversation."),
                       QStringLiteral("scene")});
     parser.addOption(
         {QStringLiteral("server"),
@@ -152,6 +156,19 @@ int main(int argc, char* argv[]) {
                 QApplication::exit(1);
         }(window, parser.value(QStringLiteral("dictionary")), parser.value(QStringLiteral("server")),
                                                                       takePicture);
+    } else if (parser.isSet(QStringLiteral("coach"))) {
+        [](QQuickWindow* w, QString scene, QString server, auto then) -> QCoro::Task<> {
+            bool staged = false;
+            try {
+                staged = co_await tovira::screenshot::stageCoach(w, scene, server);
+            } catch (const std::exception& error) {
+                qCritical() << "could not stage the coach page:" << error.what();
+            }
+            if (staged)
+                then();
+            else
+                QApplication::exit(1);
+        }(window, parser.value(QStringLiteral("coach")), parser.value(QStringLiteral("server")), takePicture);
     } else {
         takePicture();
     }

@@ -95,12 +95,15 @@ void CoachPage::_onPairing() {
 
 QCoro::Task<> CoachPage::_load() {
     QPointer<CoachPage> self(this);
+    const quint64 generation = ++m_loadGeneration;
+    // A load that a newer one (a change of pairing) overtook must not change the page.
+    const auto current = [&self, generation] { return self && self->m_loadGeneration == generation; };
     m_loading = true;
     m_errorLine.clear();
     Q_EMIT changed();
 
     const std::optional<QString> token = co_await deviceToken();
-    if (!self)
+    if (!current())
         co_return;
     if (!isPaired(token)) {
         m_paired = false;
@@ -109,13 +112,13 @@ QCoro::Task<> CoachPage::_load() {
     }
     try {
         QList<api::Scenario> scenes = co_await api::fetchScenarios(m_course);
-        if (!self)
+        if (!current())
             co_return;
         m_scenes = std::move(scenes);
         m_paired = true;
         m_loading = false;
     } catch (const api::ApiException& error) {
-        if (!self)
+        if (!current())
             co_return;
         if (error.isUnpaired()) {
             m_paired = false;
@@ -125,7 +128,7 @@ QCoro::Task<> CoachPage::_load() {
             m_errorLine = error.status() == 0 ? kNeedsConnection : error.message();
         }
     } catch (const std::exception&) {
-        if (!self)
+        if (!current())
             co_return;
         m_loading = false;
         m_scenes.clear();

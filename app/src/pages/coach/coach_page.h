@@ -131,6 +131,7 @@ private:
     // as it runs, a cancelled hold drops it.
     enum class AfterStart { Keep, Finish, Cancel };
     bool m_starting = false;
+    quint64 m_loadGeneration = 0;
     AfterStart m_afterStart = AfterStart::Keep;
 };
 
