@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tovira
 
 // One line of the conversation: the coach's at the left with a speaker, the learner's at the
@@ -14,19 +13,19 @@ Item {
 
     implicitHeight: column.implicitHeight
 
-    ColumnLayout {
+    Column {
         id: column
         width: parent.width
         spacing: 4
 
-        RowLayout {
-            Layout.alignment: bubble.fromCoach ? Qt.AlignLeft : Qt.AlignRight
-            Layout.maximumWidth: bubble.width * 0.85
+        Row {
+            x: bubble.fromCoach ? 0 : parent.width - width
             spacing: 4
 
             ToolButton {
                 objectName: "speakButton"
                 visible: bubble.fromCoach
+                anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.TabFocus
                 Accessible.name: "Listen"
                 ToolTip.visible: hovered
@@ -37,44 +36,44 @@ Item {
             }
 
             Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredWidth: lineText.implicitWidth + 24
-                implicitHeight: lineText.implicitHeight + 16
+                // As wide as the text needs, up to the room beside the speaker.
+                readonly property real room: bubble.width * 0.85 - (bubble.fromCoach ? 44 : 0)
+                width: Math.min(Math.ceil(measure.advanceWidth) + 26, room)
+                height: lineText.implicitHeight + 16
                 radius: 14
                 color: bubble.fromCoach ? Theme.kPanel : Qt.rgba(Theme.kAccent.r, Theme.kAccent.g, Theme.kAccent.b, 0.14)
                 border.width: 1
                 border.color: bubble.fromCoach ? Theme.kBorder : Theme.kAccent
 
+                TextMetrics { id: measure; font: lineText.font; text: bubble.text }
                 Text {
                     id: lineText
                     objectName: "lineText"
-                    anchors.fill: parent
-                    anchors.margins: 8
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
+                    x: 12
+                    y: 8
+                    width: parent.width - 24
                     text: bubble.text
                     color: Theme.kText
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
                     Accessible.role: Accessible.StaticText
                     Accessible.name: (bubble.fromCoach ? "Coach: " : "You: ") + bubble.text
                 }
             }
         }
 
-        RowLayout {
+        Row {
             objectName: "noteRow"
             visible: bubble.note !== ""
-            Layout.alignment: Qt.AlignRight
-            Layout.maximumWidth: bubble.width * 0.85
+            x: parent.width - width
             spacing: 4
-            Icon { glyph: Icons.edit; size: 14; tint: Theme.kRed }
+            Icon { glyph: Icons.edit; size: 14; tint: Theme.kRed; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 objectName: "noteText"
-                Layout.fillWidth: true
+                width: Math.min(implicitWidth, bubble.width * 0.85 - 18)
                 text: bubble.note
                 color: Theme.kRed
                 font.pixelSize: 13
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "Correction: " + bubble.note
             }

@@ -61,7 +61,11 @@ QCoro::Task<bool> stageCoach(QQuickWindow* window, QString scene, QString server
         co_return false;
     }
     page->open(0);
-    if (!co_await settled(page) || !co_await say(page, QStringLiteral("Queria uma bica, por favor.")) ||
+    // The scene is open once its first line has come.
+    for (int i = 0; i < 100 && page && page->lines().isEmpty(); ++i)
+        co_await pause(100);
+    if (!page || page->lines().isEmpty() || !co_await settled(page) ||
+        !co_await say(page, QStringLiteral("Queria uma bica, por favor.")) ||
         !co_await say(page, QStringLiteral("Tem sorvete?")))
         co_return false;
     if (scene == u"picker") {
