@@ -3,12 +3,18 @@
 // in the server's statistics and in its answer log, and the database must pass its integrity
 // check. Prints requests per second and latency percentiles, one row per client count, and,
 // with --crowd, one more row for a single reviewing client while idle and slow connections
-// crowd the server.
+// crowd the server. With --services N, one client then times N calls of each language service
+// (translate, read, vision, transcribe).
 
 #include "crowd.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -81,7 +88,7 @@ bool parseOptions(const QStringList& args, Options& options) {
         } else if (args[i - 1] == "--slow") {
             options.slow = std::clamp(value.toInt(), 0, 5000);
         } else if (args[i - 1] == "--services") {
-            options.services = std::clamp(value.toInt(), 1, 50); // the reader's daily limit
+            options.services = std::clamp(value.toInt(), 1, 49); // the reader's daily limit, less its warm-up
         } else {
             return false;
         }
@@ -271,8 +278,55 @@ bool runScenario(const Options& options, const Scenario& scenario) {
            integrity == "ok" && mismatched == "0" && stopped;
 }
 
-// One client calling translate and read in turn on sentences of the course; the latency of
-// each service over `count` calls (the first translation, which loads the engines, left out).
+// A picture of a Portuguese sentence, as a phone photo of a sign would give the vision call.
+QByteArray picturePng() {
+    QImage image(1400, 160, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QFont font(QStringLiteral("Noto Sans"));
+        font.setPixelSize(48);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect().adjusted(30, 0, -30, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         QStringLiteral("O comboio para Lisboa sai às dez horas."));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// An English sentence spoken by the server's own speech call, encoded as the app records (AAC in
+// .m4a, 44.1 kHz stereo) by the ffmpeg program; empty when either step fails.
+std::string spokenRecording(httplib::Client& client, const QString& folder) {
+    const auto wav = client.Post(
+        "/api/tts", Json{{"text", "I would like a cup of coffee please"}, {"course", "en"}}.dump(),
+        "application/json");
+    if (!wav || wav->status != 200)
+        return {};
+    QFile spoken(folder + "/spoken.wav");
+    if (!spoken.open(QIODevice::WriteOnly) ||
+        spoken.write(wav->body.data(), static_cast<qint64>(wav->body.size())) < 0)
+        return {};
+    spoken.close();
+    const QString m4a = folder + "/take.m4a";
+    if (QProcess::execute("ffmpeg", {"-loglevel", "error", "-y", "-i", spoken.fileName(), "-ac", "2", "-ar",
+                                     "44100", "-c:a", "aac", "-b:a", "64k", m4a}) != 0)
+        return {};
+    QFile recording(m4a);
+    return recording.open(QIODevice::ReadOnly) ? recording.readAll().toStdString() : std::string();
+}
+
+struct ServiceCall {
+    const char* path;
+    std::string contentType;
+    std::vector<std::string> bodies; // sent in turn
+};
+
+// One client calling each language service `count` times in turn on sentences of the course;
+// the latency of each. The first call of each, which loads its engine, is left out.
 bool timeServices(const Options& options) {
     QTemporaryDir dataDir;
     QProcess server;
@@ -281,27 +335,55 @@ bool timeServices(const Options& options) {
         return false;
     const std::string token = createAccount(port);
     httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(60);
+    client.set_read_timeout(120);
     const httplib::Headers headers{{"x-device-token", token}};
     const std::array<const char*, 4> sentences{"O comboio para Lisboa sai às dez horas.",
                                                "Eu queria um café e um pastel de nata, por favor.",
                                                "A minha irmã mora numa casa pequena perto do rio.",
                                                "Amanhã vamos ao médico porque o meu filho está doente."};
-    client.Post("/api/translate", Json{{"text", "Olá"}, {"direction", "pt->en"}}.dump(), "application/json");
+    ServiceCall translate{"/api/translate", "application/json", {}};
+    ServiceCall read{"/api/read", "application/json", {}};
+    for (const char* sentence : sentences) {
+        translate.bodies.push_back(Json{{"text", sentence}, {"direction", "pt->en"}}.dump());
+        read.bodies.push_back(Json{{"text", sentence}}.dump());
+    }
+    const QByteArray png = picturePng().toBase64();
+    const ServiceCall vision{"/api/vision",
+                             "application/json",
+                             {Json{{"image", png.toStdString()}, {"direction", "pt->en"}}.dump()}};
+    const std::string recording = spokenRecording(client, dataDir.path());
+    if (recording.empty()) {
+        std::fprintf(
+            stderr, "server_load: could not make the recording for /api/transcribe (is ffmpeg installed?)\n");
+        return false;
+    }
+    const ServiceCall transcribe{
+        "/api/transcribe",
+        "multipart/form-data; boundary=b",
+        {"--b\r\nContent-Disposition: form-data; name=\"language\"\r\n\r\nen\r\n--b\r\nContent-Disposition: "
+         "form-data; "
+         "name=\"audio\"; filename=\"coach_take.m4a\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
+         recording + "\r\n--b--\r\n"}};
+
     bool ok = true;
-    for (const char* path : {"/api/translate", "/api/read"}) {
+    for (const ServiceCall* call :
+         std::array<const ServiceCall*, 4>{&translate, &read, &vision, &transcribe}) {
+        const auto send = [&](size_t i) {
+            const auto res =
+                client.Post(call->path, headers, call->bodies[i % call->bodies.size()], call->contentType);
+            return res && res->status == 200;
+        };
+        ok = send(0) && ok;
         std::vector<double> latencies;
         for (int i = 0; i < options.services; ++i) {
-            const Json body = {{"text", sentences[static_cast<size_t>(i) % sentences.size()]},
-                               {"direction", "pt->en"}};
             const auto start = Clock::now();
-            const auto res = client.Post(path, headers, body.dump(), "application/json");
+            ok = send(static_cast<size_t>(i) + 1) && ok;
             latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            ok = ok && res && res->status == 200;
         }
         std::sort(latencies.begin(), latencies.end());
-        std::printf("%s: %d calls, p50 %.2f ms, p99 %.2f ms, max %.1f ms\n", path, options.services,
+        std::printf("%s: %d calls, p50 %.2f ms, p99 %.2f ms, max %.1f ms\n", call->path, options.services,
                     percentile(latencies, 0.50), percentile(latencies, 0.99), latencies.back());
+        std::fflush(stdout);
     }
     server.terminate();
     server.waitForFinished(30000);
@@ -311,7 +393,10 @@ bool timeServices(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The vision call's picture is drawn with fonts, which takes a GUI application; no window opens.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     Options options;
     if (!parseOptions(app.arguments(), options)) {
         std::fprintf(stderr,

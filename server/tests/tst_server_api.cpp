@@ -413,7 +413,7 @@ void ServerApiTest::transcribe_saysPlainlyWhatItCannotDo_data() {
                "Content-Type: application/octet-stream\r\n\r\nabc\r\n--b--\r\n";
     };
     QTest::newRow("pt: no recogniser") << form("pt") << 501 << "Portuguese";
-    QTest::newRow("en: not yet") << form("en") << 501 << "not available";
+    QTest::newRow("en: not audio") << form("en") << 400 << "could not be decoded";
     QTest::newRow("another language") << form("fr") << 400 << "pt or en";
     QTest::newRow("no audio")
         << QByteArray("--b\r\nContent-Disposition: form-data; name=\"language\"\r\n\r\npt\r\n--b--\r\n")

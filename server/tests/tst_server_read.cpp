@@ -1,5 +1,6 @@
 // The reader's analysis against the real server on the fixture content: each word's lemma and
-// its standing in the account's schedule, the counts, without a token, and the daily limit.
+// its standing in the account's schedule, the counts, without a token, and the daily limit, also
+// across a restart.
 
 #include "support/http_client.h"
 #include "support/server_process.h"
@@ -127,6 +128,32 @@ private Q_SLOTS:
         QCOMPARE(refused.status, 429);
         QVERIFY(refused.error().contains("50"));
         QCOMPARE(m_http->postJson("/api/read", {{"text", "Olá"}}, m_token).status, 200);
+    }
+
+    // The day's counts, per account and per address, are kept across a restart; a new day starts afresh.
+    void dailyLimit_outlivesRestart() {
+        QTemporaryDir data;
+        ServerProcess server;
+        const QStringList limitOfTwo{"--read-limit", "2"};
+        QVERIFY(server.start(data.path(), "2025-03-17T10:00:00Z", limitOfTwo));
+        HttpClient http(server.baseUrl());
+        const QByteArray token = http.createAccount();
+        for (const QByteArray& caller : {token, QByteArray()})
+            for (int i = 0; i < 2; ++i)
+                QCOMPARE(http.postJson("/api/read", {{"text", "Olá"}}, caller).status, 200);
+
+        QVERIFY(server.stop());
+        QVERIFY(server.start(data.path(), "2025-03-17T23:59:00Z", limitOfTwo));
+        http.setBaseUrl(server.baseUrl());
+        QCOMPARE(http.postJson("/api/read", {{"text", "Olá"}}, token).status, 429);
+        QCOMPARE(http.postJson("/api/read", {{"text", "Olá"}}).status, 429);
+
+        QVERIFY(server.stop());
+        QVERIFY(server.start(data.path(), "2025-03-18T00:01:00Z", limitOfTwo));
+        http.setBaseUrl(server.baseUrl());
+        QCOMPARE(http.postJson("/api/read", {{"text", "Olá"}}, token).status, 200);
+        QCOMPARE(http.postJson("/api/read", {{"text", "Olá"}}).status, 200);
+        QVERIFY(server.stop());
     }
 
 private:

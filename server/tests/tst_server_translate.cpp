@@ -95,6 +95,17 @@ private Q_SLOTS:
                                                        << "Pequeno-almoço"
                                                        << "Brazilian usage"
                                                        << "Pequeno-almoço às oito.";
+        QTest::newRow("Brazilian word, contraction re-agreed") << "Ele está no banheiro."
+                                                               << "no banheiro"
+                                                               << "na casa de banho"
+                                                               << "Brazilian usage"
+                                                               << "Ele está na casa de banho.";
+        QTest::newRow("Brazilian word, article re-agreed, capitalised")
+            << "A geladeira? Abri a geladeira."
+            << "A geladeira"
+            << "O frigorífico"
+            << "Brazilian usage"
+            << "O frigorífico? Abri o frigorífico.";
         QTest::newRow("Brazilian continuous") << "Eu estou fazendo o jantar."
                                               << "estou fazendo"
                                               << "estou a fazer"

@@ -15,6 +15,8 @@
 #include "stats/stats_service.h"
 #include "storage/data_folder.h"
 #include "storage/database.h"
+#include "transcription/english_recogniser.h"
+#include "transcription/transcription_service.h"
 #include "translate/machine_translator.h"
 #include "translate/portuguese_checker.h"
 #include "translate/translation_service.h"
@@ -89,7 +91,7 @@ int runServe(const CommandLine& line) {
         std::filesystem::path(TOVIRA_APERTIUM_DIR) / "apertium-por-cat" / "por-cat.automorf.bin", warnings);
     const PortugueseChecker checker(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "language" /
                                         "br_usage.tsv",
-                                    TOVIRA_HUNSPELL_PT, warnings);
+                                    TOVIRA_HUNSPELL_PT, analyser, warnings);
     for (const auto& warning : warnings)
         std::cerr << "tovira-server: language tools: " << warning << "\n";
     const SceneBook scenes(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "coach", warnings);
@@ -108,13 +110,15 @@ int runServe(const CommandLine& line) {
     ReviewService review(catalogue, database, clock);
     StatsService stats(catalogue, database, clock);
     const ReadingService reading(catalogue, database, analyser, translation);
-    DailyLimit readLimit(line.readLimit);
+    DailyLimit readLimit(database, line.readLimit);
     CoachStore coachStore(database);
     CoachService coach(scenes, coachStore, checker,
                        line.coachLlm ? std::optional(LlmCoach(*line.coachLlm, line.coachLlmModel))
                                      : std::nullopt);
+    TranscriptionService transcription;
+    transcription.addRecogniser("en", std::make_unique<EnglishRecogniser>(TOVIRA_POCKETSPHINX_MODEL_DIR));
     AppContext app{catalogue, database,    clock,   review,    stats, synthesizer, audio,
-                   language,  translation, reading, readLimit, coach, textReader};
+                   language,  translation, reading, readLimit, coach, textReader,  transcription};
 
     HttpServer server(app);
     const auto bound = server.bind(line.port);

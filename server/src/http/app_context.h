@@ -11,6 +11,7 @@
 #include "speech/synthesizer.h"
 #include "stats/stats_service.h"
 #include "storage/database.h"
+#include "transcription/transcription_service.h"
 #include "translate/translation_service.h"
 #include "vision/text_reader.h"
 
@@ -29,4 +30,5 @@ struct AppContext {
     DailyLimit& readLimit;
     CoachService& coach;
     const TextReader& textReader;
+    const TranscriptionService& transcription;
 };

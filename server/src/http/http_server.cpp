@@ -108,7 +108,7 @@ HttpServer::HttpServer(AppContext& app)
     addReadRoutes(m_router, app);
     addCoachRoutes(m_router, app);
     addVisionRoutes(m_router, app);
-    addTranscribeRoutes(m_router);
+    addTranscribeRoutes(m_router, app);
 }
 
 std::variant<int, std::string> HttpServer::bind(int port) {

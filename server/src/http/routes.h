@@ -16,4 +16,4 @@ void addTranslateRoutes(httplib::Server& server, AppContext& app);  // translate
 void addReadRoutes(httplib::Server& server, AppContext& app);       // read
 void addCoachRoutes(httplib::Server& server, AppContext& app);      // coach scenes and turns
 void addVisionRoutes(httplib::Server& server, AppContext& app);     // text from a photo
-void addTranscribeRoutes(httplib::Server& server);                  // transcribe
+void addTranscribeRoutes(httplib::Server& server, AppContext& app); // transcribe

@@ -1,21 +1,19 @@
 #include "http/replies.h"
 #include "http/routes.h"
 
-// Transcription of the coach's recordings. No packaged recogniser understands Portuguese, and the
-// English one is not wired in yet: both say so plainly, and the app shows the text.
-void addTranscribeRoutes(httplib::Server& server) {
-    server.Post("/api/transcribe", [](const httplib::Request& req, httplib::Response& res) {
+// Transcription of the coach's spoken replies: the app puts the text into the reply field for
+// the learner to check, and shows an empty one as nothing understood.
+void addTranscribeRoutes(httplib::Server& server, AppContext& app) {
+    server.Post("/api/transcribe", [&app](const httplib::Request& req, httplib::Response& res) {
         if (!req.has_file("language") || !req.has_file("audio"))
             return sendError(res, 400,
                              "Send the form fields \"language\" (pt or en) and \"audio\" (the recording)");
         const std::string language = req.get_file_value("language").content;
-        if (language == "pt")
-            return sendError(
-                res, 501,
-                "Speech recognition for Portuguese is not available on this server: no recogniser for "
-                "it is packaged. Type your reply instead.");
-        if (language == "en")
-            return sendError(res, 501, "Speech recognition for English is not available on this server yet");
-        sendError(res, 400, "\"language\" must be pt or en");
+        if (language != "pt" && language != "en")
+            return sendError(res, 400, "\"language\" must be pt or en");
+        const auto heard = app.transcription.transcribe(language, req.get_file_value("audio").content);
+        if (const auto* failure = std::get_if<TranscriptionService::Failure>(&heard))
+            return sendError(res, failure->status, failure->message);
+        sendJson(res, Json{{"text", std::get<std::string>(heard)}});
     });
 }

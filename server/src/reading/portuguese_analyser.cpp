@@ -28,6 +28,10 @@ WordReading readingOf(std::string_view analysis) {
         const size_t close = analysis.find('>', tag);
         if (close != std::string_view::npos)
             reading.pos = std::string(analysis.substr(tag + 1, close - tag - 1));
+        if (analysis.find("<m>", tag) != std::string_view::npos)
+            reading.gender = "m";
+        else if (analysis.find("<f>", tag) != std::string_view::npos)
+            reading.gender = "f";
     }
     return reading;
 }

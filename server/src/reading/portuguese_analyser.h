@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
-// One reading of a word: its dictionary form and its first tag (the part of speech).
+// One reading of a word: its dictionary form, its first tag (the part of speech) and its gender.
 struct WordReading {
     std::string lemma;
     std::string pos;
+    std::string gender; // "m", "f", or empty when the reading has neither (or both)
 };
 
 // One word of a text as the analyser split it, with every reading it found (none: unknown).

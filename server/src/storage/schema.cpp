@@ -83,6 +83,15 @@ CREATE TABLE IF NOT EXISTS coach_sessions (
     corrections TEXT NOT NULL
 );
 )sql",
+    // The reader's uses per account or address and UTC day, so its daily limit outlives a restart.
+    R"sql(
+CREATE TABLE read_uses (
+    day INTEGER NOT NULL,
+    caller TEXT NOT NULL,
+    used INTEGER NOT NULL,
+    PRIMARY KEY (day, caller)
+) WITHOUT ROWID;
+)sql",
 };
 
 } // namespace

@@ -63,11 +63,56 @@ std::string matchCase(const std::string& original, const std::string& replacemen
     return startsUpper(original) ? capitalised(replacement) : replacement;
 }
 
+// Articles, contractions, demonstratives and possessives that agree with the noun after them:
+// each masculine form and its feminine.
+const std::vector<std::pair<std::string, std::string>> kAgreeing = {
+    {"o", "a"},           {"os", "as"},         {"no", "na"},
+    {"nos", "nas"},       {"do", "da"},         {"dos", "das"},
+    {"ao", "à"},          {"aos", "às"},        {"pelo", "pela"},
+    {"pelos", "pelas"},   {"um", "uma"},        {"uns", "umas"},
+    {"num", "numa"},      {"nuns", "numas"},    {"dum", "duma"},
+    {"este", "esta"},     {"estes", "estas"},   {"esse", "essa"},
+    {"esses", "essas"},   {"aquele", "aquela"}, {"aqueles", "aquelas"},
+    {"neste", "nesta"},   {"nesse", "nessa"},   {"naquele", "naquela"},
+    {"deste", "desta"},   {"desse", "dessa"},   {"daquele", "daquela"},
+    {"meu", "minha"},     {"meus", "minhas"},   {"teu", "tua"},
+    {"teus", "tuas"},     {"seu", "sua"},       {"seus", "suas"},
+    {"nosso", "nossa"},   {"nossos", "nossas"}, {"vosso", "vossa"},
+    {"vossos", "vossas"}, {"outro", "outra"},   {"outros", "outras"}};
+
+// `word` in the other gender when it is one of the agreeing words and not already of `gender`.
+std::optional<std::string> agreeingWith(const std::string& word, const std::string& gender) {
+    const std::string lower = lowerCase(word);
+    for (const auto& [masculine, feminine] : kAgreeing) {
+        if (gender == "f" && lower == masculine)
+            return matchCase(word, feminine);
+        if (gender == "m" && lower == feminine)
+            return matchCase(word, masculine);
+    }
+    return std::nullopt;
+}
+
+// The gender of a phrase's first word, when every reading that has one agrees.
+std::string genderOf(const PortugueseAnalyser& analyser, const std::string& phrase) {
+    const auto words = analyser.analyse(phrase);
+    std::string gender;
+    if (words.empty())
+        return gender;
+    for (const auto& reading : words.front().readings) {
+        if (reading.gender.empty() || (reading.pos != "n" && reading.pos != "adj"))
+            continue;
+        if (!gender.empty() && gender != reading.gender)
+            return {};
+        gender = reading.gender;
+    }
+    return gender;
+}
+
 } // namespace
 
 PortugueseChecker::PortugueseChecker(const std::filesystem::path& usageTable,
                                      const std::filesystem::path& dictionary,
-                                     std::vector<std::string>& warnings) {
+                                     const PortugueseAnalyser& analyser, std::vector<std::string>& warnings) {
     std::ifstream table(usageTable);
     if (!table)
         warnings.push_back("no Brazilian usage table at " + usageTable.string());
@@ -83,7 +128,8 @@ PortugueseChecker::PortugueseChecker(const std::filesystem::path& usageTable,
         if (fields.size() < 3)
             continue;
         const std::string key = lowerCase(fields[0]);
-        m_usage[key] = Usage{fields[1], fields[2], !(fields.size() > 3 && fields[3] == "note")};
+        m_usage[key] = Usage{fields[1], fields[2], !(fields.size() > 3 && fields[3] == "note"),
+                             genderOf(analyser, fields[1])};
         m_longestPhrase = std::max(m_longestPhrase, splitWords(key).size());
     }
     const auto aff = dictionary.string() + ".aff";
@@ -163,12 +209,27 @@ CheckResult PortugueseChecker::check(std::string_view text) const {
                 continue;
             const auto& last = words[i + n - 1];
             const size_t end = last.offset + last.text.size();
-            const std::string original(text.substr(word.offset, end - word.offset));
+            std::string original(text.substr(word.offset, end - word.offset));
             result.brDiff.push_back(BrDiff{it->second.pt, it->first, it->second.gloss});
             if (it->second.correct) {
-                const std::string right = matchCase(original, it->second.pt);
+                std::string right = matchCase(original, it->second.pt);
+                size_t begin = word.offset;
+                // The article or contraction just before takes the European noun's gender:
+                // "no banheiro" → "na casa de banho".
+                if (i > 0 && (edits.empty() || edits.back().end <= words[i - 1].offset)) {
+                    const TextWord& before = words[i - 1];
+                    const size_t gap = before.offset + before.text.size();
+                    const std::string_view between = text.substr(gap, word.offset - gap);
+                    const bool adjacent = between.find_first_not_of(" \t") == std::string_view::npos;
+                    if (const auto agreed = agreeingWith(before.text, it->second.gender);
+                        agreed && adjacent) {
+                        original = std::string(text.substr(before.offset, end - before.offset));
+                        right = *agreed + std::string(between) + right;
+                        begin = before.offset;
+                    }
+                }
                 result.corrections.push_back(Correction{original, right, kWhyBrazilian});
-                edits.push_back(Edit{word.offset, end, right});
+                edits.push_back(Edit{begin, end, right});
             }
             i += n;
             matched = true;

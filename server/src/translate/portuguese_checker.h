@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reading/portuguese_analyser.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,8 +36,9 @@ class PortugueseChecker {
 public:
     // `usageTable`: the Brazilian usage table; `dictionary`: the checker's files without
     // their .aff/.dic ending. Missing files leave the checker without that part, with a warning.
+    // The analyser gives the gender of each European form, for the article before it.
     PortugueseChecker(const std::filesystem::path& usageTable, const std::filesystem::path& dictionary,
-                      std::vector<std::string>& warnings);
+                      const PortugueseAnalyser& analyser, std::vector<std::string>& warnings);
     ~PortugueseChecker();
     PortugueseChecker(const PortugueseChecker&) = delete;
     PortugueseChecker& operator=(const PortugueseChecker&) = delete;
@@ -47,6 +50,7 @@ private:
     struct Usage {
         std::string pt, gloss;
         bool correct = true; // false: only pointed out, as it is not wrong in Portugal
+        std::string gender;  // of the European form: "m", "f", or empty when it is no noun or unknown
     };
     [[nodiscard]] bool spelledRight(const std::string& word) const;
     [[nodiscard]] std::optional<Correction> spellingOf(const std::string& word) const;
