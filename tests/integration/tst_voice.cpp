@@ -65,7 +65,8 @@ private Q_SLOTS:
                                                    [this] { return new host::MediaAudioRecorder(this); });
         m_english = m_work.filePath("english.wav");
         m_portuguese = m_work.filePath("portuguese.wav");
-        QVERIFY(test::speakToFile("Good morning. I would like a coffee, please.", "en", m_english));
+        QVERIFY(test::speakToFile("I would like a cup of coffee and a glass of water please", "en-us",
+                                  m_english));
         QVERIFY(test::speakToFile("Bom dia. Queria uma bica, por favor.", "pt", m_portuguese));
         QVERIFY(m_server.start(m_data.path()));
         m_token = HttpClient{m_server.baseUrl()}.createAccount("pt,en");
@@ -105,6 +106,22 @@ private Q_SLOTS:
         QCOMPARE(page->reply(), "Queria");
         QCOMPARE(page->errorLine(), QString());
         QVERIFY(server.requests().isEmpty());
+        QVERIFY(!QFile::exists(voice::recordingPath()));
+    }
+
+    // English through the reference server's recogniser: the transcript replaces the half-typed
+    // reply, nothing is sent to the coach, and the take is deleted.
+    void englishIsTranscribed() {
+        settingsNotifier().set(Settings{}.copyWith(QStringList{"en"}));
+        const auto page = openPage();
+        page->setReply("I would");
+        QVERIFY(speak(*page, m_english));
+        QCOMPARE(page->errorLine(), QString());
+        // How many words the recogniser gets right is the server's business; here the words it
+        // heard replace the typed ones.
+        QVERIFY2(!page->reply().isEmpty() && !page->reply().contains("I would"), qPrintable(page->reply()));
+        QCOMPARE(page->reply(), page->reply().trimmed());
+        QVERIFY(page->lines().isEmpty());
         QVERIFY(!QFile::exists(voice::recordingPath()));
     }
 
