@@ -2,6 +2,7 @@
 
 #include "platform/plugin_registry.h"
 #include "plugins/audio_playback/media_audio_player.h"
+#include "plugins/audio_recording/media_audio_recorder.h"
 #include "plugins/deep_links/local_socket_deep_links.h"
 #include "plugins/keychain/keychain_storage.h"
 #include "plugins/local_notifications/desktop_notifications.h"
@@ -23,6 +24,9 @@ void RegisterGeneratedPlugins(PluginRegistry& registry, const HostContext& conte
     registry.registerPlugin(QString::fromLatin1(plugin_names::secureStorage),
                             new KeychainStorage(QStringLiteral("Tovira"), owner));
     registry.registerPlugin(QString::fromLatin1(plugin_names::timeZoneName), new SystemTimeZone(owner));
+    // Made at the first recording: the media back end costs start-up time and memory.
+    registry.registerFactory(QString::fromLatin1(plugin_names::audioRecording),
+                             [owner] { return new MediaAudioRecorder(owner); });
     registry.registerPlugin(QString::fromLatin1(plugin_names::shareSheet), new ShareDialog(owner));
     registry.registerPlugin(QString::fromLatin1(plugin_names::urlOpening), new DesktopUrlOpener(owner));
 }

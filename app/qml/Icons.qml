@@ -44,4 +44,8 @@ QtObject {
     readonly property string add: "\ue145"
     readonly property string photoCamera: "\ue412"
     readonly property string image: "\ue3f4"
+    readonly property string mic: "\ue029"
+    readonly property string edit: "\ue3c9"
+    readonly property string chevronRight: "\ue5cc"
+    readonly property string send: "\ue163"
 }

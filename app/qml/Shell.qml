@@ -66,7 +66,7 @@ Item {
             anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
             currentIndex: controller.currentIndex
 
-            PageSlot { page: 0; sourceComponent: PlaceholderPage { title: L10n.t("AI Coach", L10n.ui) } }
+            PageSlot { page: 0; sourceComponent: CoachPage {} }
             PageSlot { page: 1; sourceComponent: CardPage { onEntryRequested: card => shell.showEntrySheet(card) } }
             PageSlot { page: 2; sourceComponent: TranslatePage { onEntryRequested: card => shell.showEntrySheet(card); onReaderRequested: screens.push(readerScreen) } }
             PageSlot { page: 3; sourceComponent: DictionaryPage { onEntryRequested: card => shell.showEntrySheet(card) } }

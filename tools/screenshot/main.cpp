@@ -2,6 +2,7 @@
 // the user's files are neither read nor written.
 
 #include "card_scenes.h"
+#include "coach_scenes.h"
 #include "dictionary_scenes.h"
 #include "main/tovira_app.h"
 #include "page_scenes.h"
@@ -60,6 +61,9 @@ int main(int argc, char* argv[]) {
                       QStringLiteral("Show the translate page in a scene: corrected or phrasebook."),
                       QStringLiteral("scene")});
     parser.addOption({QStringLiteral("reader"), QStringLiteral("Show the reader with a notice read.")});
+    parser.addOption({QStringLiteral("coach"),
+                      QStringLiteral("Show the coach page in a state: picker or conversation."),
+                      QStringLiteral("scene")});
     parser.addOption(
         {QStringLiteral("server"),
          QStringLiteral(
@@ -168,6 +172,14 @@ int main(int argc, char* argv[]) {
                 return tovira::screenshot::stageTranslate(w, scene, server);
             },
             "translate");
+    } else if (parser.isSet(QStringLiteral("coach"))) {
+        const QString scene = parser.value(QStringLiteral("coach"));
+        stagePage(
+            0,
+            [scene](QQuickWindow* w, QString server) {
+                return tovira::screenshot::stageCoach(w, scene, server);
+            },
+            "coach");
     } else {
         takePicture();
     }

@@ -16,5 +16,6 @@ Q_LOGGING_CATEGORY(lcVerbs, "tovira.verbs")
 Q_LOGGING_CATEGORY(lcDictionary, "tovira.dictionary")
 Q_LOGGING_CATEGORY(lcTranslate, "tovira.translate")
 Q_LOGGING_CATEGORY(lcReader, "tovira.reader")
+Q_LOGGING_CATEGORY(lcCoach, "tovira.coach")
 
 } // namespace tovira

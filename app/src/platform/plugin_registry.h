@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 namespace tovira {
 
@@ -14,14 +15,16 @@ public:
     static PluginRegistry& instance();
 
     void registerPlugin(const QString& name, QObject* plugin);
-    [[nodiscard]] QObject* plugin(const QString& name) const;
+    // A plug-in made by `make` at its first look-up, for services that cost time or memory to
+    // start and that many sessions never use.
+    void registerFactory(const QString& name, std::function<QObject*()> make);
+    [[nodiscard]] QObject* plugin(const QString& name);
 
-    template <typename T> [[nodiscard]] T* get(const QString& name) const {
-        return qobject_cast<T*>(plugin(name));
-    }
+    template <typename T> [[nodiscard]] T* get(const QString& name) { return qobject_cast<T*>(plugin(name)); }
 
 private:
     QHash<QString, QPointer<QObject>> m_plugins;
+    QHash<QString, std::function<QObject*()>> m_factories;
 };
 
 // Registration names, in the order the host registers them.

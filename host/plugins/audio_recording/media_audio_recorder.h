@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/audio_recorder.h"
+
+#include <QAudioDevice>
+#include <QMediaRecorder>
+#include <chrono>
+#include <memory>
+
+class QAudioInput;
+class QMediaCaptureSession;
+
+namespace tovira::host {
+
+// Records the default input device through the media back end (GStreamer on this desktop).
+class MediaAudioRecorder : public AudioRecorder {
+    Q_OBJECT
+public:
+    explicit MediaAudioRecorder(QObject* parent = nullptr);
+    ~MediaAudioRecorder() override;
+
+    QCoro::Task<bool> hasPermission() override;
+    QCoro::Task<bool> start(QString path, Settings settings) override;
+    QCoro::Task<std::optional<QString>> stop() override;
+
+private:
+    // Waits until the recorder is in `state`; false on an error or when the limit passes first.
+    QCoro::Task<bool> _reach(QMediaRecorder::RecorderState state, std::chrono::milliseconds limit);
+
+    std::unique_ptr<QAudioInput> m_input;
+    std::unique_ptr<QMediaCaptureSession> m_session;
+    std::unique_ptr<QMediaRecorder> m_recorder;
+    // Where the current recording was asked to go.
+    QString m_path;
+};
+
+} // namespace tovira::host

@@ -1,0 +1,129 @@
+#include "data/api/api_client.h"
+#include "data/store/device_token.h"
+#include "main/tovira_app.h"
+#include "pages/coach/coach_page.h"
+#include "quick_harness.h"
+#include "real_keyring.h"
+#include "support/http_client.h"
+#include "support/server_process.h"
+#include "test_env.h"
+
+#include <QAccessible>
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tovira;
+
+// The coach page as a person uses it, by keyboard alone, in the running window against the
+// reference server's coach.
+class TestCoachUi : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_data;
+    ServerProcess m_reference;
+
+    static bool tabTo(QQuickWindow* window, const QString& name) {
+        for (int i = 0; i < 80; ++i) {
+            if (window->activeFocusItem() && window->activeFocusItem()->objectName() == name)
+                return true;
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        return false;
+    }
+
+    static void type(QQuickWindow* window, const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(window, *c);
+    }
+
+    static QString accessibleName(QQuickItem* item) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        test::freshAppData();
+        prepareApplication();
+        test::useRealKeyring(this);
+        QVERIFY(m_reference.start(m_data.path()));
+        api::ApiClient::instance().setBaseUrl(m_reference.baseUrl());
+        const QByteArray token = HttpClient{m_reference.baseUrl()}.createAccount("pt");
+        QCoro::waitFor(setDeviceToken(QString::fromUtf8(token)));
+    }
+
+    void cleanupTestCase() { QCoro::waitFor(clearDeviceToken()); }
+
+    void aSceneByKeyboard() {
+        QQmlApplicationEngine engine;
+        startApp(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        QVERIFY(window);
+        window->resize(480, 860);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QTRY_VERIFY(window->isActive());
+
+        // The coach is the first page.
+        QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(test::findObject(window, "coachController"));
+        auto* controller = qobject_cast<CoachPage*>(test::findObject(window, "coachController"));
+        QTRY_VERIFY(!controller->loading() && !controller->scenes().isEmpty());
+
+        QVERIFY(tabTo(window, "pace_street"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(controller->level(), "street");
+        QVERIFY(tabTo(window, "scene_cafe"));
+        QCOMPARE(accessibleName(window->activeFocusItem()),
+                 controller->scenes().first().label + ". " + controller->scenes().first().open);
+        QTest::keyClick(window, Qt::Key_Return);
+
+        // The conversation opens with the coach's first line and the typing in the reply field.
+        QTRY_VERIFY(controller->sceneOpen() && !controller->busy());
+        QTRY_VERIFY(test::findItem(window, "line0"));
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), "replyField");
+        QCOMPARE(test::findItem(window, "replyField")->property("placeholderText").toString(),
+                 "Responda em português…");
+
+        // Shift+Enter starts a new line; Enter sends.
+        type(window, "Tem");
+        QTest::keyClick(window, Qt::Key_Return, Qt::ShiftModifier);
+        type(window, "sorvete?");
+        QCOMPARE(controller->reply(), "Tem\nsorvete?");
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(controller->lines().size(), 3);
+        QTRY_VERIFY(!controller->busy());
+        QCOMPARE(test::findItem(window, "replyField")->property("text").toString(), QString());
+
+        // The note under the learner's line, read after the line itself.
+        QQuickItem* mine = test::findItem(window, "line1");
+        QVERIFY(mine);
+        QQuickItem* note = test::findItem(mine, "noteText");
+        QTRY_VERIFY(note && note->isVisible());
+        QVERIFY2(note->property("text").toString().contains("sorvete → gelado"),
+                 qPrintable(note->property("text").toString()));
+        QCOMPARE(accessibleName(test::findItem(mine, "lineText")), "You: Tem\nsorvete?");
+        QVERIFY(accessibleName(note).startsWith("Correction: "));
+        QVERIFY(!test::findItem(test::findItem(window, "line2"), "noteRow")->isVisible());
+
+        // Esc asks first; "No" keeps the scene, "Yes" ends it with the recap on the picker.
+        QObject* dialog = test::findObject(window, "endSceneDialog");
+        QVERIFY(dialog);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(controller->sceneOpen());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_VERIFY(!controller->sceneOpen() && !controller->busy());
+        QTRY_VERIFY(test::findItem(window, "recapPanel") &&
+                    test::findItem(window, "recapPanel")->isVisible());
+        QVERIFY(
+            test::findItem(window, "recapText")->property("text").toString().contains("sorvete → gelado"));
+    }
+};
+
+QTEST_MAIN(TestCoachUi)
+#include "tst_coach_ui.moc"
