@@ -338,6 +338,28 @@ private Q_SLOTS:
         QCOMPARE(sources(page.history()), QStringList{u"ok"_s});
     }
 
+    // A direction changed while a translation is on its way: the slow first answer is dropped.
+    void onlyTheNewestTranslationApplies() {
+        ScriptedServer server([](const ScriptedServer::Request& request) {
+            return echoTranslation(request,
+                                   bodyOf(request).value("direction").toString() == u"pt->en"_s ? 700 : 10);
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        TranslatePage page;
+        page.chooseFrom(u"pt"_s);
+        QSignalSpy finished(&page, &TranslatePage::translationFinished);
+        page.onTyped(u"um gato"_s);
+        page.translateNow();
+        page.chooseFrom(u"en"_s);
+        QVERIFY(finished.wait(kServerMs));
+        QCOMPARE(page.result()->direction, u"en->pt"_s);
+        QTest::qWait(1000);
+        QCOMPARE(page.result()->direction, u"en->pt"_s);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(page.history().first().dir, u"en->pt"_s);
+        QVERIFY(!page.busy());
+    }
+
     void onlyTheNewestExamplesApply() {
         // The first sentence's examples answer long after the second's.
         ScriptedServer server([](const ScriptedServer::Request& request) {

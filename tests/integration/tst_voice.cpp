@@ -48,7 +48,7 @@ class TestVoice : public QObject {
     // Tap, the sound, tap: the whole way from the microphone to the reply field.
     bool speak(CoachPage& page, const QString& wav) {
         page.micTapped();
-        if (!QTest::qWaitFor([&] { return page.recording(); }, 10000))
+        if (!QTest::qWaitFor([&] { return page.recording(); }, 30000))
             return false;
         if (!m_sound.play(wav))
             return false;

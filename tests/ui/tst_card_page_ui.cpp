@@ -292,10 +292,13 @@ private Q_SLOTS:
         QQuickWindow* window = test::rootWindow(engine);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         test::click(test::findItem(window, "barItem1"));
-        QTRY_VERIFY(test::findItem(window, "haveCode") && test::findItem(window, "haveCode")->isVisible());
+        // The coach page has a pairing prompt too: take the card page's own.
+        QQuickItem* cardPage = test::findItem(window, "pageSlot1");
+        QTRY_VERIFY(test::findItem(cardPage, "haveCode") &&
+                    test::findItem(cardPage, "haveCode")->isVisible());
         QVERIFY(tabTo(window, "haveCode"));
         QQuickItem* background =
-            test::findItem(window, "haveCode")->property("background").value<QQuickItem*>();
+            test::findItem(cardPage, "haveCode")->property("background").value<QQuickItem*>();
         QCOMPARE(background->property("border").value<QObject*>()->property("width").toInt(), 2);
         QCoro::waitFor(setDeviceToken(QStringLiteral("device-ui")));
     }

@@ -38,6 +38,30 @@ QCoro::Task<bool> MediaAudioRecorder::start(QString path, Settings settings) {
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull())
         co_return false;
+    QFile::remove(path);
+    m_path = path;
+    // The recorder says it records before any sound has gone through it, and now and then the
+    // pipeline never starts at all: a take counts once sound flows, else it starts afresh.
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        _buildPipeline(device, settings);
+        m_recorder->record();
+        if (!co_await _reach(QMediaRecorder::RecordingState, 5s) || !self)
+            co_return false;
+        const QDeadlineTimer deadline(kFlowLimit);
+        while (self && m_recorder->duration() <= 0 && !deadline.hasExpired() &&
+               m_recorder->error() == QMediaRecorder::NoError)
+            co_await QCoro::sleepFor(20ms);
+        if (!self || m_recorder->error() != QMediaRecorder::NoError)
+            co_return false;
+        if (m_recorder->duration() > 0)
+            co_return true;
+    }
+    m_recorder.reset();
+    m_session.reset();
+    co_return false;
+}
+
+void MediaAudioRecorder::_buildPipeline(const QAudioDevice& device, const Settings& settings) {
     // A fresh capture pipeline for every take: the GStreamer back end of Qt 6.4 records silence
     // or nothing at all after a few takes through the same one.
     m_recorder.reset();
@@ -56,11 +80,7 @@ QCoro::Task<bool> MediaAudioRecorder::start(QString path, Settings settings) {
     m_recorder->setAudioBitRate(settings.bitRate);
     m_recorder->setAudioSampleRate(settings.sampleRate);
     m_recorder->setAudioChannelCount(settings.channels);
-    QFile::remove(path);
-    m_path = path;
-    m_recorder->setOutputLocation(QUrl::fromLocalFile(path));
-    m_recorder->record();
-    co_return co_await _reach(QMediaRecorder::RecordingState, 5s);
+    m_recorder->setOutputLocation(QUrl::fromLocalFile(m_path));
 }
 
 QCoro::Task<std::optional<QString>> MediaAudioRecorder::stop() {

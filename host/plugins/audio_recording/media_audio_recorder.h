@@ -24,6 +24,10 @@ public:
     QCoro::Task<std::optional<QString>> stop() override;
 
 private:
+    static constexpr int kStartAttempts = 3;
+    static constexpr std::chrono::milliseconds kFlowLimit{2500};
+
+    void _buildPipeline(const QAudioDevice& device, const Settings& settings);
     // Waits until the recorder is in `state`; false on an error or when the limit passes first.
     QCoro::Task<bool> _reach(QMediaRecorder::RecorderState state, std::chrono::milliseconds limit);
 

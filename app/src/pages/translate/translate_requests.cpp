@@ -52,8 +52,12 @@ QCoro::Task<> TranslatePage::_translate() {
     m_added = false;
     const quint64 ticket = ++m_translateCounter;
     Q_EMIT changed();
+    // A translation started since this one (a retyped text, another direction) owns the page.
+    const auto superseded = [&] { return !self || ticket != m_translateCounter; };
     try {
         const api::Translation answer = co_await api::translate(text, direction(), settings().ui);
+        if (superseded())
+            co_return;
         rememberTranslation(api::PastTranslation{answer.source, answer.translation, answer.direction});
         const TranslationList history = translationHistory();
         if (!self)
@@ -68,7 +72,7 @@ QCoro::Task<> TranslatePage::_translate() {
                 co_await self->_loadExamples(answer);
         });
     } catch (const api::ApiException& e) {
-        if (!self)
+        if (superseded())
             co_return;
         m_error = e.status() == 0 ? QStringLiteral("No connection — the translator needs one.") : e.message();
         m_busy = false;
@@ -79,7 +83,7 @@ QCoro::Task<> TranslatePage::_translate() {
         });
     } catch (...) {
         // A malformed answer: nothing changes but busy, and the failure goes on to be logged.
-        if (self) {
+        if (!superseded()) {
             m_busy = false;
             Q_EMIT changed();
             Q_EMIT translationFinished();
