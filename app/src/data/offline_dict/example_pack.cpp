@@ -33,15 +33,7 @@ void ExamplePack::PairRows::indexWords() {
                 if (all[i] != ' ' && all[i - 1] == ' ')
                     visit(wordKey(all.substr(i, at[entry + 1] - i)), entry);
     };
-    // A counting sort: one pass counts each group, the second places the entries.
-    std::vector<std::uint32_t> starts((std::size_t(1) << kWordKeyBits) + 1, 0);
-    forEachWord([&](std::uint32_t key, std::uint32_t) { ++starts[key + 1]; });
-    for (std::size_t key = 0; key + 1 < starts.size(); ++key)
-        starts[key + 1] += starts[key];
-    wordEntries.resize(starts.back());
-    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    forEachWord([&](std::uint32_t key, std::uint32_t entry) { wordEntries[next[key]++] = entry; });
-    wordAt = std::move(starts);
+    words = GroupedIndex::build(std::size_t(1) << kWordKeyBits, forEachWord);
 }
 
 void ExamplePack::PairRows::entriesWith(std::string_view needle, std::size_t limit,
@@ -50,8 +42,8 @@ void ExamplePack::PairRows::entriesWith(std::string_view needle, std::size_t lim
     const std::string_view all(folded);
     std::uint32_t previous = UINT32_MAX;
     std::size_t taken = 0;
-    for (std::uint32_t i = wordAt[key]; i < wordAt[key + 1] && taken < limit; ++i) {
-        const std::uint32_t entry = wordEntries[i];
+    for (std::uint32_t i = words.at[key]; i < words.at[key + 1] && taken < limit; ++i) {
+        const std::uint32_t entry = words.items[i];
         if (entry == previous) // two words of one sentence in the same group
             continue;
         previous = entry;
@@ -117,7 +109,7 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const std::string& json) {
         auto pair = std::find_if(pack->m_pairs.begin(), pack->m_pairs.end(),
                                  [&](const PairRows& p) { return p.name == pairName; });
         if (pair == pack->m_pairs.end()) {
-            pack->m_pairs.push_back({pairName, {}, {}, {}, {}, {}});
+            pack->m_pairs.push_back({pairName, {}, {}, {}, {}});
             pair = pack->m_pairs.end() - 1;
         }
         pair->at.push_back(std::uint32_t(pair->folded.size()));

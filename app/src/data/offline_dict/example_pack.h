@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/api/records/lexicon.h"
+#include "grouped_index.h"
 
 #include <QList>
 #include <QString>
@@ -40,10 +41,9 @@ private:
         std::string folded;             // " s " of each row, back to back
         std::vector<std::uint32_t> at;  // where each row starts in folded, and the end
         std::vector<std::uint32_t> row; // the row each entry stands for
-        // The entries again, grouped by a hash of each of their words (in file order within a
-        // group, which starts at wordAt[key]), so a look-up reads only its words' groups.
-        std::vector<std::uint32_t> wordEntries;
-        std::vector<std::uint32_t> wordAt;
+        // The entries again, grouped by a hash of each of their words, in file order, so a
+        // look-up reads only its words' groups.
+        GroupedIndex words;
 
         void indexWords();
         // Up to `limit` entries holding `needle` (a form between spaces), in file order.

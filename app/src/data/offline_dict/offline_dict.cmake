@@ -17,6 +17,7 @@ target_sources(toviraapp PRIVATE
     src/data/offline_dict/pack_file.cpp src/data/offline_dict/pack_file.h
     src/data/offline_dict/text_search.cpp src/data/offline_dict/text_search.h
     src/data/offline_dict/word_pack.cpp src/data/offline_dict/word_pack.h
+    src/data/offline_dict/grouped_index.h
 )
 target_link_libraries(toviraapp PRIVATE Qt6::Concurrent simdjson::simdjson PkgConfig::libdeflate)
 # The parser's fast kernels need SSE4.2 and carry-less multiplication (every x86-64 processor

@@ -190,15 +190,7 @@ void WordPack::_indexWordStarts() {
                         visit(wordStartKey(field, i), row);
         }
     };
-    // A counting sort: one pass counts each group, the second places the rows.
-    std::vector<std::uint32_t> at(kWordStartKeys + 1, 0);
-    forEachWordStart([&](std::uint32_t key, std::uint32_t) { ++at[key + 1]; });
-    for (std::size_t key = 0; key < kWordStartKeys; ++key)
-        at[key + 1] += at[key];
-    m_wordStartRows.resize(at.back());
-    std::vector<std::uint32_t> next(at.begin(), at.end() - 1);
-    forEachWordStart([&](std::uint32_t key, std::uint32_t row) { m_wordStartRows[next[key]++] = row; });
-    m_wordStartAt = std::move(at);
+    m_wordStarts = GroupedIndex::build(kWordStartKeys, forEachWordStart);
 }
 
 WordPack::Match WordPack::_match(std::uint32_t row, std::string_view q) const {
@@ -215,8 +207,8 @@ std::optional<std::vector<WordPack::Match>> WordPack::_bestAtWordStarts(std::str
     const std::uint32_t key = wordStartKey(q, 0);
     std::vector<Match> found;
     std::uint32_t previous = kAbsent;
-    for (std::uint32_t i = m_wordStartAt[key]; i < m_wordStartAt[key + 1]; ++i) {
-        const std::uint32_t row = m_wordStartRows[i];
+    for (std::uint32_t i = m_wordStarts.at[key]; i < m_wordStarts.at[key + 1]; ++i) {
+        const std::uint32_t row = m_wordStarts.items[i];
         if (row == previous) // two words of one row in the same group
             continue;
         previous = row;

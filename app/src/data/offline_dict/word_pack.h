@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/api/records/lexicon.h"
+#include "grouped_index.h"
 
 #include <QString>
 #include <cstdint>
@@ -67,10 +68,9 @@ private:
     std::vector<std::uint32_t> m_termAt;
     std::vector<std::uint32_t> m_glossAt;
     // The rows again, grouped by the first two bytes of each word of their folded headword and
-    // gloss (in row order within a group, which starts at m_wordStartAt[key]): the tiers up to 3
-    // all need the query at the start of a word, so a search reads only the query's group first.
-    std::vector<std::uint32_t> m_wordStartRows;
-    std::vector<std::uint32_t> m_wordStartAt;
+    // gloss, in row order: the tiers up to 3 all need the query at the start of a word, so a
+    // search reads only the query's group first.
+    GroupedIndex m_wordStarts;
 };
 
 } // namespace tovira::offline

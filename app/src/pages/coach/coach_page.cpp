@@ -21,9 +21,17 @@ namespace {
 const QString kNeedsConnection = QStringLiteral("The coach needs a connection.");
 const QString kSceneClosed = QStringLiteral("Scene closed.");
 const QString kUnreadable = QStringLiteral("The coach's answer could not be read.");
+
 const QString kMicrophoneOff = QStringLiteral("Microphone access is off for Tovira.");
 const QString kNotCaught = QStringLiteral("Didn't catch that — say it again?");
 const QString kTranscriptUnreadable = QStringLiteral("The recording could not be transcribed.");
+
+// What the page says when a scene's call fails: the server's own text, else that the answer
+// could not be read.
+QString failureText(const std::exception& error) {
+    const auto* api = dynamic_cast<const api::ApiException*>(&error);
+    return api ? api->message() : kUnreadable;
+}
 
 } // namespace
 
@@ -176,14 +184,10 @@ QCoro::Task<> CoachPage::_open(api::Scenario scene) {
         Q_EMIT changed();
         _speak(turn.reply);
         co_return;
-    } catch (const api::ApiException& error) {
+    } catch (const std::exception& error) {
         if (!self)
             co_return;
-        m_errorLine = error.message();
-    } catch (const std::exception&) {
-        if (!self)
-            co_return;
-        m_errorLine = kUnreadable;
+        m_errorLine = failureText(error);
     }
     m_busy = false;
     m_scene.reset();
@@ -220,14 +224,10 @@ QCoro::Task<> CoachPage::_send() {
         _toBottom();
         _speak(turn.reply);
         co_return;
-    } catch (const api::ApiException& error) {
+    } catch (const std::exception& error) {
         if (!self)
             co_return;
-        m_errorLine = error.message();
-    } catch (const std::exception&) {
-        if (!self)
-            co_return;
-        m_errorLine = kUnreadable;
+        m_errorLine = failureText(error);
     }
     m_busy = false;
     Q_EMIT changed();
@@ -248,14 +248,10 @@ QCoro::Task<> CoachPage::_stop() {
         if (!self)
             co_return;
         m_recap = recap.isEmpty() ? kSceneClosed : recap;
-    } catch (const api::ApiException& error) {
+    } catch (const std::exception& error) {
         if (!self)
             co_return;
-        m_errorLine = error.message();
-    } catch (const std::exception&) {
-        if (!self)
-            co_return;
-        m_errorLine = kUnreadable;
+        m_errorLine = failureText(error);
     }
     m_scene.reset();
     m_busy = false;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tovira::offline {
+
+// Items grouped by a key below `keys`, each group in the order the items were visited; group k
+// is items[at[k], at[k + 1]). `forEach(visit)` must call visit(key, item) the same way twice:
+// a counting sort, one pass to count each group and one to place the items.
+struct GroupedIndex {
+    std::vector<std::uint32_t> items;
+    std::vector<std::uint32_t> at;
+
+    template <typename ForEach> static GroupedIndex build(std::size_t keys, ForEach&& forEach) {
+        GroupedIndex index;
+        index.at.assign(keys + 1, 0);
+        forEach([&](std::uint32_t key, std::uint32_t) { ++index.at[key + 1]; });
+        for (std::size_t key = 0; key < keys; ++key)
+            index.at[key + 1] += index.at[key];
+        index.items.resize(index.at.back());
+        std::vector<std::uint32_t> next(index.at.begin(), index.at.end() - 1);
+        forEach([&](std::uint32_t key, std::uint32_t item) { index.items[next[key]++] = item; });
+        return index;
+    }
+};
+
+} // namespace tovira::offline
