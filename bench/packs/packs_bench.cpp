@@ -1,6 +1,7 @@
 // Offline pack search, ours against the plain implementation kept as the yardstick: the first
 // search after start (read, gunzip, parse, answer), steady search and example look-up p99, and
-// the resident memory with all four packs loaded. Each measurement runs in a fresh process.
+// the resident memory with all four packs loaded. Each measurement runs in a fresh process;
+// the table gives the median of three.
 //
 //   packs_bench [--packs DIR]   synthetic packs of the catalogue's sizes, and the packs in DIR
 #include "data/offline_dict/offline_dict.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <random>
 #include <unistd.h>
@@ -149,9 +151,30 @@ QList<double> runChild(const QString& which, const QString& folder) {
     return figures;
 }
 
+// Each figure's median over a few runs, the two implementations taking turns: one run alone is
+// at the mercy of whatever else the machine did at that moment.
+std::pair<QList<double>, QList<double>> medianRuns(const QString& folder) {
+    constexpr int kRuns = 3;
+    std::array<QList<QList<double>>, 2> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        runs[0] << runChild(u"reference"_s, folder);
+        runs[1] << runChild(u"ours"_s, folder);
+    }
+    std::array<QList<double>, 2> medians;
+    for (int which = 0; which < 2; ++which) {
+        for (int figure = 0; figure < 6; ++figure) {
+            std::vector<double> values;
+            for (const QList<double>& run : runs[which])
+                values.push_back(run[figure]);
+            std::nth_element(values.begin(), values.begin() + kRuns / 2, values.end());
+            medians[which] << values[kRuns / 2];
+        }
+    }
+    return {medians[0], medians[1]};
+}
+
 void report(const QString& title, const QString& folder) {
-    const QList<double> ref = runChild(u"reference"_s, folder);
-    const QList<double> ours = runChild(u"ours"_s, folder);
+    const auto [ref, ours] = medianRuns(folder);
     QTextStream out(stdout);
     out << "\n"
         << title << "\n\n| measure | goal | reference | ours | ours ÷ reference |\n|---|---|---|---|---|\n";
@@ -167,7 +190,7 @@ void report(const QString& title, const QString& folder) {
         const QString unit = i == 3 ? u" MiB"_s : u" ms"_s;
         out << "| " << names[i] << " | " << goals[i] << " | " << QString::number(ref[i], 'f', 2) << unit
             << " | " << QString::number(ours[i], 'f', 2) << unit << " | "
-            << (ref[i] > 0 ? QString::number(ours[i] / ref[i], 'f', 3) : u"–"_s) << " |\n";
+            << (ref[i] > 0 ? QString::number(ours[i] / ref[i], 'g', 2) : u"–"_s) << " |\n";
     }
     out.flush();
 }

@@ -44,6 +44,9 @@ QByteArray wordRows() {
         42, "text", [1, 2], null, true,
         {"t":"extra","x":{"a":[1,2,{"b":null}]},"e":"with an unknown key"},
         {"t":"aspas \u0022x\u0022","e":"quote\\n and tab\t"},
+        {"\u0074":"chave escapada","\u0065":"escaped key"},
+        { "t" :  "espaçado"  ,
+          "e" : "spaced out"  , "r" : 8 } ,
         {"t":"fração","e":"fraction","r":7.9},
         {"t":"enorme","e":"huge, enormous","r":-3},
         {"e":"headless gloss, casa"},
@@ -94,7 +97,7 @@ QByteArray exampleRows() {
 }
 
 const QByteArray kForms =
-    R"({"дома":"Дом","домом":"дом","хлебом":"хлеб","дом":"дом","дубль":"нет","дубль":"муж"})";
+    R"({"дома":"Дом","домом":"дом","хлебом":"хлеб","дом":"дом","дубль":"нет","дубль":"муж","\u0434\u043e\u043c\u0430\u043c":"дом"})";
 
 // Installs the fixture packs in the app's pack folder.
 QString installFixtures(bool withForms) {
@@ -202,6 +205,9 @@ private Q_SLOTS:
             {"empty", u""_s, u"pt"_s, 0},
             {"repeated key", u"dupla"_s, u"pt"_s, 1},
             {"quote escape", u"aspas \"x\""_s, u"pt"_s, 1},
+            {"escaped keys", u"chave"_s, u"pt"_s, 1},
+            {"spaces around every token", u"espacado"_s, u"pt"_s, 1},
+            {"escaped form key", u"домам"_s, u"pt"_s, 1},
             {"fractional and negative ranks", u"fra"_s, u"pt"_s, 1},
             {"n with tilde", u"nandu"_s, u"pt"_s, 1},
             {"English course", u"house"_s, u"en"_s, 2},

@@ -55,7 +55,7 @@ void ExamplePack::PairRows::entriesWith(std::string_view needle, std::size_t lim
 }
 
 std::shared_ptr<const ExamplePack> ExamplePack::load(const QString& path) {
-    const std::optional<std::string> json = readPackText(path);
+    const std::optional<simdjson::padded_string> json = readPackText(path);
     if (!json)
         return nullptr;
     std::shared_ptr<const ExamplePack> pack = parse(*json);
@@ -64,14 +64,14 @@ std::shared_ptr<const ExamplePack> ExamplePack::load(const QString& path) {
     return pack;
 }
 
-std::shared_ptr<const ExamplePack> ExamplePack::parse(const std::string& json) {
+std::shared_ptr<const ExamplePack> ExamplePack::parse(const simdjson::padded_string& json) {
     auto pack = std::make_shared<ExamplePack>();
     std::string& text = pack->m_text;
     text.reserve(json.size() * 3 / 4);
     ondemand::parser parser;
     ondemand::document doc;
     ondemand::array rows;
-    if (parser.iterate(paddedView(json)).get(doc) || doc.get_array().get(rows))
+    if (parser.iterate(json).get(doc) || doc.get_array().get(rows))
         return nullptr;
     std::string pairName;
     for (auto element : rows) {
@@ -87,7 +87,7 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const std::string& json) {
         for (auto field : object) {
             std::string_view key;
             ondemand::value inner;
-            if (field.unescaped_key().get(key) || field.value().get(inner))
+            if (!readKey(field, key) || field.value().get(inner))
                 return nullptr;
             bool present = false;
             if (key == "s" || key == "d") {

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace simdjson {
+struct padded_string;
+}
+
 namespace tovira::offline {
 
 // The example sentences in memory: their texts in one UTF-8 arena and, per language pair, every
@@ -22,7 +26,7 @@ public:
     static constexpr std::size_t kMaxCandidates = 33;
 
     [[nodiscard]] static std::shared_ptr<const ExamplePack> load(const QString& path);
-    [[nodiscard]] static std::shared_ptr<const ExamplePack> parse(const std::string& json);
+    [[nodiscard]] static std::shared_ptr<const ExamplePack> parse(const simdjson::padded_string& json);
 
     // The folded word and its plural and singular forms, the word first.
     [[nodiscard]] static QStringList forms(const QString& foldedWord);

@@ -52,17 +52,15 @@ bool hasSimpleLower(char32_t c) {
     return (c < 0x370 && c != 0x130) || (c >= 0x400 && c < 0x530);
 }
 
-void appendUtf8(char32_t c, std::string& out) {
+// Writes c, below U+0800, as UTF-8 at `to`; where the next character goes.
+char* writeUtf8(char32_t c, char* to) {
     if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *to++ = char(c);
     } else {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *to++ = char(0xC0 | (c >> 6));
+        *to++ = char(0x80 | (c & 0x3F));
     }
+    return to;
 }
 
 // White space as QChar::isSpace sees it, for the code points that can end a fast-folded text.
@@ -103,6 +101,9 @@ QString fold(const QString& text) {
 
 void appendFoldedUntrimmed(std::string_view utf8, std::string& out) {
     const std::size_t start = out.size();
+    // The fast path never makes a text longer, so it writes in place and cuts the rest off.
+    out.resize(start + utf8.size());
+    char* to = out.data() + start;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* end = p + utf8.size();
     while (p < end) {
@@ -110,9 +111,9 @@ void appendFoldedUntrimmed(std::string_view utf8, std::string& out) {
         if (b < 0x80) {
             ++p;
             if (b >= 'A' && b <= 'Z')
-                out.push_back(char(b + 32));
+                *to++ = char(b + 32);
             else if (b != '\'' && b != '`')
-                out.push_back(char(b));
+                *to++ = char(b);
             continue;
         }
         char32_t c = 0;
@@ -128,17 +129,24 @@ void appendFoldedUntrimmed(std::string_view utf8, std::string& out) {
             p += length;
             continue;
         }
-        if (length == 0 || !hasSimpleLower(c)) {
+        const char32_t folded = length != 0 && hasSimpleLower(c) ? plain(char32_t(QChar::toLower(c))) : 0;
+        // A few letters lower to a longer sequence (U+023A to U+2C65): the slow path has room.
+        if (folded == 0 || folded >= 0x800) {
             out.resize(start);
             appendFoldedSlow(utf8, out);
             return;
         }
         p += length;
-        appendUtf8(plain(char32_t(QChar::toLower(c))), out);
+        to = writeUtf8(folded, to);
     }
+    out.resize(std::size_t(to - out.data()));
 }
 
 void trimTail(std::string& out, std::size_t from) {
+    // Most texts start and end with a visible ASCII character: nothing to trim.
+    const auto visibleAscii = [](char ch) { return static_cast<unsigned char>(ch) - 0x21u < 0x5Fu; };
+    if (out.size() > from && visibleAscii(out[from]) && visibleAscii(out.back()))
+        return;
     // Only the fast path's white space can be at the ends: the slow path's text went through
     // QString, whose other spaces are three bytes long and are checked here too.
     auto spaceAt = [&](std::size_t i, bool backwards) -> int {

@@ -10,7 +10,7 @@ namespace tovira::offline {
 using namespace simdjson;
 
 std::shared_ptr<const FormTable> FormTable::load(const QString& path) {
-    const std::optional<std::string> json = readPackText(path);
+    const std::optional<simdjson::padded_string> json = readPackText(path);
     if (!json)
         return nullptr;
     std::shared_ptr<const FormTable> table = parse(*json);
@@ -19,19 +19,19 @@ std::shared_ptr<const FormTable> FormTable::load(const QString& path) {
     return table;
 }
 
-std::shared_ptr<const FormTable> FormTable::parse(const std::string& json) {
+std::shared_ptr<const FormTable> FormTable::parse(const simdjson::padded_string& json) {
     auto table = std::make_shared<FormTable>();
     std::string& text = table->m_text;
     text.reserve(json.size() * 3 / 4);
     ondemand::parser parser;
     ondemand::document doc;
     ondemand::object object;
-    if (parser.iterate(paddedView(json)).get(doc) || doc.get_object().get(object))
+    if (parser.iterate(json).get(doc) || doc.get_object().get(object))
         return nullptr;
     for (auto field : object) {
         std::string_view form;
         ondemand::value value;
-        if (field.unescaped_key().get(form) || field.value().get(value))
+        if (!readKey(field, form) || field.value().get(value))
             return nullptr;
         Entry entry;
         entry.form = std::uint32_t(text.size());

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace simdjson {
+struct padded_string;
+}
+
 namespace tovira::offline {
 
 // The Russian word forms: each form with its dictionary form, in one buffer, sorted by form for
@@ -14,7 +18,7 @@ namespace tovira::offline {
 class FormTable {
 public:
     [[nodiscard]] static std::shared_ptr<const FormTable> load(const QString& path);
-    [[nodiscard]] static std::shared_ptr<const FormTable> parse(const std::string& json);
+    [[nodiscard]] static std::shared_ptr<const FormTable> parse(const simdjson::padded_string& json);
 
     // The dictionary form stored for exactly this form; none when the table has no such form.
     [[nodiscard]] std::optional<QString> lemma(const QString& form) const;

@@ -17,7 +17,7 @@ constexpr std::size_t kMaxRatio = 1032;
 
 } // namespace
 
-std::optional<std::string> gunzip(std::string_view compressed, std::size_t padding) {
+std::optional<simdjson::padded_string> gunzip(std::string_view compressed) {
     // Header (10 bytes) and trailer (CRC-32, then the length modulo 2^32, little-endian).
     if (compressed.size() < 18)
         return std::nullopt;
@@ -30,9 +30,10 @@ std::optional<std::string> gunzip(std::string_view compressed, std::size_t paddi
         libdeflate_alloc_decompressor());
     if (!decompressor)
         return std::nullopt;
-    std::string out;
-    out.reserve(stated + padding);
-    out.resize(stated);
+    // Not zeroed first: the text is written once, by the decompressor.
+    simdjson::padded_string out(stated);
+    if (out.data() == nullptr)
+        return std::nullopt;
     std::size_t inUsed = 0;
     std::size_t outUsed = 0;
     const libdeflate_result result = libdeflate_gzip_decompress_ex(

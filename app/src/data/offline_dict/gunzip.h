@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
-#include <string>
+#include <simdjson.h>
 #include <string_view>
 
 namespace tovira::offline {
 
-// Decompresses one whole gzip member, checking its CRC and length. The result's capacity keeps
-// `padding` spare bytes after its text (a parser that reads past the end needs them); none when
-// the input is not exactly one complete, intact gzip member.
-[[nodiscard]] std::optional<std::string> gunzip(std::string_view compressed, std::size_t padding = 0);
+// Decompresses one whole gzip member, checking its CRC and length, into a buffer with the spare
+// bytes the JSON parser reads past the end; none when the input is not exactly one complete,
+// intact gzip member.
+[[nodiscard]] std::optional<simdjson::padded_string> gunzip(std::string_view compressed);
 
 } // namespace tovira::offline

@@ -16,6 +16,10 @@ inline constexpr int kMaxDepth = 1024;
 // found. depth is the value's nesting level.
 bool skipValue(simdjson::ondemand::value value, int depth);
 
+// A field's name. Most names hold no escapes and are read in place; only the others are
+// unescaped, into the parser's own buffer.
+bool readKey(simdjson::simdjson_result<simdjson::ondemand::field>& field, std::string_view& key);
+
 // A text or null. Appends a text to arena and sets present; null leaves present false.
 bool readText(simdjson::ondemand::value value, std::string& arena, bool& present);
 
@@ -27,11 +31,6 @@ bool readRowObject(simdjson::simdjson_result<simdjson::ondemand::value> element,
 // Whether the whole text was read: anything after the top-level value makes the pack invalid.
 inline bool atEnd(simdjson::ondemand::document& doc) {
     return doc.current_location().error() == simdjson::OUT_OF_BOUNDS;
-}
-
-// Where a document's text sits, for the parser.
-inline simdjson::padded_string_view paddedView(const std::string& text) {
-    return simdjson::padded_string_view(text.data(), text.size(), text.capacity());
 }
 
 } // namespace tovira::offline

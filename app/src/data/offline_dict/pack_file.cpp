@@ -7,15 +7,15 @@
 
 namespace tovira::offline {
 
-std::optional<std::string> readPackText(const QString& path) {
+std::optional<simdjson::padded_string> readPackText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcPacks) << "cannot read the pack" << path << file.errorString();
         return std::nullopt;
     }
     const QByteArray compressed = file.readAll();
-    std::optional<std::string> text = gunzip(
-        std::string_view(compressed.constData(), std::size_t(compressed.size())), simdjson::SIMDJSON_PADDING);
+    std::optional<simdjson::padded_string> text =
+        gunzip(std::string_view(compressed.constData(), std::size_t(compressed.size())));
     if (!text)
         qCWarning(lcPacks) << "the pack" << path << "is not intact gzip";
     return text;

@@ -83,7 +83,7 @@ int WordPack::tier(std::string_view term, std::string_view gloss, std::string_vi
 }
 
 std::shared_ptr<const WordPack> WordPack::load(const QString& path) {
-    const std::optional<std::string> json = readPackText(path);
+    const std::optional<simdjson::padded_string> json = readPackText(path);
     if (!json)
         return nullptr;
     std::shared_ptr<const WordPack> pack = parse(*json);
@@ -92,15 +92,21 @@ std::shared_ptr<const WordPack> WordPack::load(const QString& path) {
     return pack;
 }
 
-std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
+std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& json) {
     auto pack = std::make_shared<WordPack>();
     std::string& text = pack->m_text;
+    // Room for every row at once: fresh pages cost far more than the bytes, so nothing here grows
+    // by copying. A brace inside a text only reserves a row too many, and room never written to
+    // is never resident.
+    const auto rowsAtMost = std::size_t(std::count(json.data(), json.data() + json.size(), '{'));
+    pack->m_rows.reserve(rowsAtMost);
+    pack->m_ranks.reserve(rowsAtMost);
     text.reserve(json.size() / 2);
     pack->m_folded.reserve(json.size() / 3);
     ondemand::parser parser;
     ondemand::document doc;
     ondemand::array rows;
-    if (parser.iterate(paddedView(json)).get(doc) || doc.get_array().get(rows))
+    if (parser.iterate(json).get(doc) || doc.get_array().get(rows))
         return nullptr;
     for (auto element : rows) {
         ondemand::object object;
@@ -114,7 +120,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
         for (auto field : object) {
             std::string_view key;
             ondemand::value inner;
-            if (field.unescaped_key().get(key) || field.value().get(inner))
+            if (!readKey(field, key) || field.value().get(inner))
                 return nullptr;
             Span* span = key == "t"    ? &row.t
                          : key == "e"  ? &row.e
@@ -171,10 +177,6 @@ std::shared_ptr<const WordPack> WordPack::parse(const std::string& json) {
     }
     pack->m_termAt.push_back(std::uint32_t(folded.size()));
     pack->_indexWordStarts();
-    text.shrink_to_fit();
-    folded.shrink_to_fit();
-    pack->m_rows.shrink_to_fit();
-    pack->m_ranks.shrink_to_fit();
     return pack;
 }
 

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace simdjson {
+struct padded_string;
+}
+
 namespace tovira::offline {
 
 // A word-list pack in memory: every text of every row in one UTF-8 arena, and each row's folded
@@ -31,7 +35,7 @@ public:
     // Reads a pack file; none, with a warning, when it cannot be read or has another shape.
     [[nodiscard]] static std::shared_ptr<const WordPack> load(const QString& path);
     // The same from JSON text (with the parser's spare capacity after it).
-    [[nodiscard]] static std::shared_ptr<const WordPack> parse(const std::string& json);
+    [[nodiscard]] static std::shared_ptr<const WordPack> parse(const simdjson::padded_string& json);
 
     // Every row whose tier against the folded query is below 9, best `limit` first.
     [[nodiscard]] std::vector<Match> matches(const QString& foldedQuery, std::size_t limit) const;
