@@ -20,7 +20,7 @@ Item {
     // Esc ends the scene, once the learner confirms.
     Shortcut {
         sequence: "Esc"
-        enabled: page.visible && page.talking && !controller.busy && !endDialog.visible
+        enabled: page.visible && page.talking && !controller.busy && !(endDialog.item && endDialog.item.visible)
         onActivated: endDialog.open()
     }
 
@@ -52,19 +52,21 @@ Item {
         onEndRequested: endDialog.open()
     }
 
-    AppDialog {
+    LazyPopup {
         id: endDialog
-        objectName: "endSceneDialog"
-        title: "End this scene?"
-        standardButtons: Dialog.Yes | Dialog.No
-        Label {
-            width: parent.width
-            text: "The coach sums it up in a recap."
-            color: Theme.kMuted
-            wrapMode: Text.WordWrap
+        sourceComponent: AppDialog {
+            objectName: "endSceneDialog"
+            title: "End this scene?"
+            standardButtons: Dialog.Yes | Dialog.No
+            Label {
+                width: parent.width
+                text: "The coach sums it up in a recap."
+                color: Theme.kMuted
+                wrapMode: Text.WordWrap
+            }
+            onAccepted: controller.stop()
+            onClosed: conversation.focusReply()
         }
-        onAccepted: controller.stop()
-        onClosed: conversation.focusReply()
     }
 
     // The coach's scene picker: the last recap, an error, the pace chips and one card per scene.

@@ -113,5 +113,8 @@ Flickable {
         }
     }
 
-    PairDialog { id: pairDialog }
+    LazyPopup {
+        id: pairDialog
+        sourceComponent: PairDialog {}
+    }
 }

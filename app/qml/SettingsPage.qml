@@ -337,9 +337,11 @@ Item {
         }
     }
 
-    PairDialog {
+    LazyPopup {
         id: pairDialog
-        onPaired: controller.refresh()
-        onClosed: controller.pairDialogClosed()
+        sourceComponent: PairDialog {
+            onPaired: controller.refresh()
+            onClosed: controller.pairDialogClosed()
+        }
     }
 }

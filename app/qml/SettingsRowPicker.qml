@@ -57,29 +57,33 @@ RowLayout {
         }
         onClicked: menu.open()
 
-        Menu {
+        LazyPopup {
             id: menu
-            objectName: picker.objectName + "Menu"
-            y: pill.height
-            // Opened from the keyboard, the current option (or the first) has the focus.
-            onOpened: {
-                const index = Math.max(0, picker.options.indexOf(picker.value))
-                if (menu.count > index)
-                    menu.currentIndex = index
-            }
-            onClosed: pill.forceActiveFocus()
-
-            Instantiator {
-                model: picker.options
-                delegate: MenuItem {
-                    required property string modelData
-                    text: modelData
-                    height: 48
-                    Accessible.name: modelData
-                    onTriggered: picker.chosen(modelData)
+            sourceComponent: Menu {
+                id: options
+                objectName: picker.objectName + "Menu"
+                parent: pill
+                y: pill.height
+                // Opened from the keyboard, the current option (or the first) has the focus.
+                onOpened: {
+                    const index = Math.max(0, picker.options.indexOf(picker.value))
+                    if (options.count > index)
+                        options.currentIndex = index
                 }
-                onObjectAdded: (index, object) => menu.insertItem(index, object)
-                onObjectRemoved: (index, object) => menu.removeItem(object)
+                onClosed: pill.forceActiveFocus()
+
+                Instantiator {
+                    model: picker.options
+                    delegate: MenuItem {
+                        required property string modelData
+                        text: modelData
+                        height: 48
+                        Accessible.name: modelData
+                        onTriggered: picker.chosen(modelData)
+                    }
+                    onObjectAdded: (index, object) => options.insertItem(index, object)
+                    onObjectRemoved: (index, object) => options.removeItem(object)
+                }
             }
         }
     }

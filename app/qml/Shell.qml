@@ -7,7 +7,6 @@ import Tovira
 Item {
     id: shell
     property alias controller: controller
-    property alias drawer: drawer
 
     // The window has shown its first frame: the other pages may be made now.
     property bool framed: false
@@ -16,7 +15,7 @@ Item {
     // Shows a full page over the shell; it closes itself by popping the stack.
     function pushScreen(component, properties) { return screens.push(component, properties) }
     // Shows a card (as a page's controller hands it over) in the entry sheet.
-    function showEntrySheet(card) { entrySheet.show(card) }
+    function showEntrySheet(card) { entrySheet.load().show(card) }
 
     ShellController {
         id: controller
@@ -96,15 +95,27 @@ Item {
         }
     }
 
-    AppDrawer {
+    // After the first frame, so that a swipe from the window's edge finds it.
+    LazyPopup {
         id: drawer
-        onReaderRequested: screens.push(readerScreen)
-        onHowItWorksRequested: howItWorks.open()
+        active: shell.framed
+        asynchronous: true
+        sourceComponent: AppDrawer {
+            parent: shell
+            onReaderRequested: screens.push(readerScreen)
+            onHowItWorksRequested: howItWorks.open()
+        }
     }
 
-    HowItWorks { id: howItWorks }
+    LazyPopup {
+        id: howItWorks
+        sourceComponent: HowItWorks {}
+    }
 
-    EntrySheet { id: entrySheet }
+    LazyPopup {
+        id: entrySheet
+        sourceComponent: EntrySheet {}
+    }
 
     Component {
         id: readerScreen

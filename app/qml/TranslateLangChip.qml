@@ -19,7 +19,6 @@ AbstractButton {
     Accessible.name: role + ": " + labelFor(code)
     Accessible.role: Accessible.ButtonMenu
     onClicked: menu.open()
-
     contentItem: Item {
         Row {
             id: row
@@ -43,19 +42,22 @@ AbstractButton {
         edgeWidth: 1
     }
 
-    Menu {
+    LazyPopup {
         id: menu
-        objectName: chip.objectName + "Menu"
-        y: chip.height
-        Repeater {
-            model: chip.choices
-            MenuItem {
-                required property string modelData
-                objectName: chip.objectName + "_" + modelData
-                text: chip.labelFor(modelData)
-                height: 48
-                Accessible.name: text
-                onTriggered: chip.chosen(modelData)
+        sourceComponent: Menu {
+            objectName: chip.objectName + "Menu"
+            parent: chip
+            y: chip.height
+            Repeater {
+                model: chip.choices
+                MenuItem {
+                    required property string modelData
+                    objectName: chip.objectName + "_" + modelData
+                    text: chip.labelFor(modelData)
+                    height: 48
+                    Accessible.name: text
+                    onTriggered: chip.chosen(modelData)
+                }
             }
         }
     }

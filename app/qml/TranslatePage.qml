@@ -55,9 +55,11 @@ Item {
         onActivated: page.focusInput()
     }
 
-    TranslatePhotoSheet {
+    LazyPopup {
         id: photoSheet
-        onChosen: camera => controller.fromPhoto(camera)
+        sourceComponent: TranslatePhotoSheet {
+            onChosen: camera => controller.fromPhoto(camera)
+        }
     }
 
     Flickable {

@@ -107,10 +107,10 @@ private Q_SLOTS:
         QVERIFY(!test::findItem(test::findItem(window, "line2"), "noteRow")->isVisible());
 
         // Esc asks first; "No" keeps the scene, "Yes" ends it with the recap on the picker.
-        QObject* dialog = test::findObject(window, "endSceneDialog");
-        QVERIFY(dialog);
         QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = test::findObject(window, "endSceneDialog")) &&
+                    dialog->property("opened").toBool());
         QMetaObject::invokeMethod(dialog, "reject");
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QVERIFY(controller->sceneOpen());

@@ -53,8 +53,9 @@ private Q_SLOTS:
         }
 
         // The drawer opens from the title's menu button of the current page.
-        QObject* drawer = test::findObject(window, "appDrawer");
-        QVERIFY(drawer);
+        // Made right after the first frame.
+        QObject* drawer = nullptr;
+        QTRY_VERIFY((drawer = test::findObject(window, "appDrawer")) != nullptr);
         QQuickItem* page = test::findItem(window, "pages")->childItems().at(6);
         QQuickItem* menuButton = page->findChild<QQuickItem*>("drawerButton");
         QVERIFY(menuButton);

@@ -98,13 +98,30 @@ private Q_SLOTS:
         // Ctrl+Enter translates at once; Ctrl+Shift+S swaps once a language is chosen.
         QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(controller->hasResult());
-        controller->chooseFrom(u"pt"_s);
+        // The chip's menu is made on the first click, and opens again after that.
+        for (const QString& from : {u"en"_s, u"pt"_s}) {
+            test::click(test::findItem(window, u"fromChip"_s));
+            QQuickItem* choice = nullptr;
+            QTRY_VERIFY((choice = test::findItem(window, u"fromChip_"_s + from)) && choice->isVisible() &&
+                        choice->height() > 0);
+            test::click(choice);
+            QTRY_COMPARE(controller->fromLang(), from);
+            QTRY_VERIFY(!choice->isVisible());
+        }
         QTRY_VERIFY(!controller->busy());
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(controller->fromLang(), u"en"_s);
         QCOMPARE(controller->toLang(), u"pt"_s);
         QTRY_VERIFY(!controller->busy());
         QCOMPARE(accessibleName(test::findItem(window, u"fromChip"_s)), u"From: EN"_s);
+
+        // The camera button's sheet opens, and Esc closes it.
+        test::click(test::findItem(window, u"photoButton"_s));
+        QObject* sheet = nullptr;
+        QTRY_VERIFY((sheet = test::findObject(window, u"translatePhotoSheet"_s)) &&
+                    sheet->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
 
         // The link to the reader pushes a screen over the shell.
         auto* screens = test::findItem(window, u"screens"_s);
