@@ -45,15 +45,22 @@ class TestVoice : public QObject {
         return QTest::qWaitFor([&] { return !page.recording() && !page.transcribing(); }, 60000);
     }
 
-    // Tap, the sound, tap: the whole way from the microphone to the reply field.
-    bool speak(CoachPage& page, const QString& wav) {
+    // The recorder starts a pipeline that stays silent afresh, a few times; on a busy machine
+    // that takes a while.
+    static bool recordingStarts(CoachPage& page) {
+        return QTest::qWaitFor([&] { return page.recording(); }, 30000);
+    }
+
+    // Tap, the sound, tap: the whole way from the microphone to the reply field. What went wrong,
+    // or nothing.
+    QString speak(CoachPage& page, const QString& wav) {
         page.micTapped();
-        if (!QTest::qWaitFor([&] { return page.recording(); }, 30000))
-            return false;
+        if (!recordingStarts(page))
+            return "the recording did not start: " + page.errorLine();
         if (!m_sound.play(wav))
-            return false;
+            return "the sound did not play";
         page.micTapped();
-        return idle(page);
+        return idle(page) ? QString() : "the take did not end";
     }
 
 private Q_SLOTS:
@@ -100,7 +107,7 @@ private Q_SLOTS:
         api::ApiClient::instance().setBaseUrl(server.url());
         page->setReply("Queria");
         page->micTapped();
-        QVERIFY2(QTest::qWaitFor([&] { return page->recording(); }, 10000), qPrintable(page->errorLine()));
+        QVERIFY2(recordingStarts(*page), qPrintable(page->errorLine()));
         page->micTapped();
         QVERIFY(idle(*page));
         QCOMPARE(page->reply(), "Queria");
@@ -115,7 +122,7 @@ private Q_SLOTS:
         settingsNotifier().set(Settings{}.copyWith(QStringList{"en"}));
         const auto page = openPage();
         page->setReply("I would");
-        QVERIFY(speak(*page, m_english));
+        QCOMPARE(speak(*page, m_english), QString());
         QCOMPARE(page->errorLine(), QString());
         // How many words the recogniser gets right is the server's business; here the words it
         // heard replace the typed ones.
@@ -130,7 +137,7 @@ private Q_SLOTS:
     void portugueseGetsTheServersText() {
         const auto page = openPage();
         page->setReply("Queria");
-        QVERIFY(speak(*page, m_portuguese));
+        QCOMPARE(speak(*page, m_portuguese), QString());
         QVERIFY2(page->errorLine().startsWith("Speech recognition for Portuguese is not available"),
                  qPrintable(page->errorLine()));
         QCOMPARE(page->reply(), "Queria");
@@ -138,7 +145,7 @@ private Q_SLOTS:
 
         // Starting again clears the message.
         page->micTapped();
-        QVERIFY(QTest::qWaitFor([&] { return page->recording(); }, 10000));
+        QVERIFY2(recordingStarts(*page), qPrintable(page->errorLine()));
         QCOMPARE(page->errorLine(), QString());
         page->micTapped();
         QVERIFY(idle(*page));
@@ -197,7 +204,7 @@ private Q_SLOTS:
         if (!token)
             QCoro::waitFor(clearDeviceToken());
         page->setReply("half typed");
-        QVERIFY(speak(*page, m_english));
+        QCOMPARE(speak(*page, m_english), QString());
         QCOMPARE(page->reply(), reply);
         QCOMPARE(page->errorLine(), error);
         QCOMPARE(QFile::exists(voice::recordingPath()), fileKept);
@@ -225,7 +232,7 @@ private Q_SLOTS:
 
         page->micHoldStarted();
         QVERIFY(page->holding());
-        QVERIFY(QTest::qWaitFor([&] { return page->recording(); }, 10000));
+        QVERIFY2(recordingStarts(*page), qPrintable(page->errorLine()));
         QVERIFY(m_sound.play(m_english));
         page->micHoldCancelled();
         QVERIFY(idle(*page));
@@ -235,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(page->reply(), QString());
 
         page->micHoldStarted();
-        QVERIFY(QTest::qWaitFor([&] { return page->recording(); }, 10000));
+        QVERIFY2(recordingStarts(*page), qPrintable(page->errorLine()));
         QVERIFY(m_sound.play(m_english));
         page->micHoldEnded();
         QVERIFY(idle(*page));
@@ -251,7 +258,7 @@ private Q_SLOTS:
         const auto page = openPage();
         api::ApiClient::instance().setBaseUrl(server.url());
         page->micTapped();
-        QVERIFY(QTest::qWaitFor([&] { return page->recording(); }, 10000));
+        QVERIFY2(recordingStarts(*page), qPrintable(page->errorLine()));
         QVERIFY(m_sound.play(m_english));
         page->micTapped();
         QVERIFY(QTest::qWaitFor([&] { return page->transcribing(); }, 10000));

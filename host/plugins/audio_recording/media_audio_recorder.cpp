@@ -1,5 +1,7 @@
 #include "media_audio_recorder.h"
 
+#include "data/log_categories.h"
+
 #include <QAudioDevice>
 #include <QAudioInput>
 #include <QCoroTimer>
@@ -45,27 +47,39 @@ QCoro::Task<bool> MediaAudioRecorder::start(QString path, Settings settings) {
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
         _buildPipeline(device, settings);
         m_recorder->record();
-        if (!co_await _reach(QMediaRecorder::RecordingState, 5s) || !self)
+        if (!co_await _reach(QMediaRecorder::RecordingState, 5s) || !self) {
+            if (self)
+                qCWarning(lcAudio) << "the recorder did not start:" << m_recorder->errorString();
             co_return false;
+        }
         const QDeadlineTimer deadline(kFlowLimit);
         while (self && m_recorder->duration() <= 0 && !deadline.hasExpired() &&
                m_recorder->error() == QMediaRecorder::NoError)
             co_await QCoro::sleepFor(20ms);
-        if (!self || m_recorder->error() != QMediaRecorder::NoError)
+        if (!self)
             co_return false;
+        if (m_recorder->error() != QMediaRecorder::NoError) {
+            qCWarning(lcAudio) << "the recorder failed:" << m_recorder->errorString();
+            co_return false;
+        }
         if (m_recorder->duration() > 0)
             co_return true;
+        qCWarning(lcAudio) << "no sound reached the recorder; starting it afresh";
     }
+    _release();
+    co_return false;
+}
+
+void MediaAudioRecorder::_release() {
     m_recorder.reset();
     m_session.reset();
-    co_return false;
+    m_input.reset();
 }
 
 void MediaAudioRecorder::_buildPipeline(const QAudioDevice& device, const Settings& settings) {
     // A fresh capture pipeline for every take: the GStreamer back end of Qt 6.4 records silence
     // or nothing at all after a few takes through the same one.
-    m_recorder.reset();
-    m_session.reset();
+    _release();
     m_input = std::make_unique<QAudioInput>(device);
     m_session = std::make_unique<QMediaCaptureSession>();
     m_recorder = std::make_unique<QMediaRecorder>();

@@ -25,9 +25,12 @@ public:
 
 private:
     static constexpr int kStartAttempts = 3;
-    static constexpr std::chrono::milliseconds kFlowLimit{2500};
+    // Sound reaches a fresh pipeline within a few tens of milliseconds or after about two seconds
+    // (longer on a busy machine), or never: a pipeline still silent after this starts afresh.
+    static constexpr std::chrono::milliseconds kFlowLimit{4000};
 
     void _buildPipeline(const QAudioDevice& device, const Settings& settings);
+    void _release();
     // Waits until the recorder is in `state`; false on an error or when the limit passes first.
     QCoro::Task<bool> _reach(QMediaRecorder::RecorderState state, std::chrono::milliseconds limit);
 
