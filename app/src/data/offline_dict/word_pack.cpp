@@ -97,8 +97,9 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
     std::string& text = pack->m_text;
     // Room for every row at once: fresh pages cost far more than the bytes, so nothing here grows
     // by copying. A brace inside a text only reserves a row too many, and room never written to
-    // is never resident.
-    const auto rowsAtMost = std::size_t(std::count(json.data(), json.data() + json.size(), '{'));
+    // is never resident; a text full of braces reserves no more than a row per 16 bytes.
+    const std::size_t rowsAtMost =
+        std::min(std::size_t(std::count(json.data(), json.data() + json.size(), '{')), json.size() / 16);
     pack->m_rows.reserve(rowsAtMost);
     pack->m_ranks.reserve(rowsAtMost);
     text.reserve(json.size() / 2);
