@@ -19,6 +19,7 @@ AbstractButton {
     Accessible.name: role + ": " + labelFor(code)
     Accessible.role: Accessible.ButtonMenu
     onClicked: menu.open()
+
     contentItem: Item {
         Row {
             id: row

@@ -52,18 +52,15 @@ QCoro::Task<bool> MediaAudioRecorder::start(QString path, Settings settings) {
                 qCWarning(lcAudio) << "the recorder did not start:" << m_recorder->errorString();
             co_return false;
         }
-        const QDeadlineTimer deadline(kFlowLimit);
-        while (self && m_recorder->duration() <= 0 && !deadline.hasExpired() &&
-               m_recorder->error() == QMediaRecorder::NoError)
-            co_await QCoro::sleepFor(20ms);
+        const bool flowing = co_await _waitUntil([this] { return m_recorder->duration() > 0; }, kFlowLimit);
         if (!self)
             co_return false;
+        if (flowing)
+            co_return true;
         if (m_recorder->error() != QMediaRecorder::NoError) {
             qCWarning(lcAudio) << "the recorder failed:" << m_recorder->errorString();
             co_return false;
         }
-        if (m_recorder->duration() > 0)
-            co_return true;
         qCWarning(lcAudio) << "no sound reached the recorder; starting it afresh";
     }
     _release();
@@ -122,9 +119,14 @@ QCoro::Task<std::optional<QString>> MediaAudioRecorder::stop() {
 
 QCoro::Task<bool> MediaAudioRecorder::_reach(QMediaRecorder::RecorderState state,
                                              std::chrono::milliseconds limit) {
+    return _waitUntil([this, state] { return m_recorder->recorderState() == state; }, limit);
+}
+
+QCoro::Task<bool> MediaAudioRecorder::_waitUntil(std::function<bool()> done,
+                                                 std::chrono::milliseconds limit) {
     QPointer<MediaAudioRecorder> self(this);
     const QDeadlineTimer deadline(limit);
-    while (self && m_recorder->recorderState() != state) {
+    while (self && !done()) {
         if (m_recorder->error() != QMediaRecorder::NoError || deadline.hasExpired())
             co_return false;
         co_await QCoro::sleepFor(20ms);

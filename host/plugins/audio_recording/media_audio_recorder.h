@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QMediaRecorder>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QAudioInput;
@@ -33,6 +34,8 @@ private:
     void _release();
     // Waits until the recorder is in `state`; false on an error or when the limit passes first.
     QCoro::Task<bool> _reach(QMediaRecorder::RecorderState state, std::chrono::milliseconds limit);
+    // Waits until `done` holds, the same way.
+    QCoro::Task<bool> _waitUntil(std::function<bool()> done, std::chrono::milliseconds limit);
 
     std::unique_ptr<QAudioInput> m_input;
     std::unique_ptr<QMediaCaptureSession> m_session;
