@@ -55,6 +55,28 @@ private Q_SLOTS:
         words("Russian gloss is an object", bench::gzip(R"([{"t":"casa","ru":{"a":"дом"}}])"));
         words("rank is a text", bench::gzip(R"([{"t":"casa","r":"1"}])"));
         words("rank is true", bench::gzip(R"([{"t":"casa","r":true}])"));
+        // The grammar, checked as strictly as a general parser would.
+        words("an escape JSON does not have", bench::gzip(R"([{"t":"ca\xsa"}])"));
+        words("a lone surrogate", bench::gzip(R"([{"t":"casa","e":"\ud800"}])"));
+        words("a high surrogate without its pair", bench::gzip(R"([{"t":"casa","e":"\ud83c\u0041"}])"));
+        words("a short unicode escape", bench::gzip(R"([{"t":"casa","e":"\u00e"}])"));
+        words("a control character in a text", bench::gzip("[{\"t\":\"ca\x01sa\"}]"));
+        words("the text ends inside a string", bench::gzip("[{\"t\":\"casa"));
+        words("the text ends after a backslash", bench::gzip("[{\"t\":\"casa\\"));
+        words("a comma after the last row", bench::gzip(R"([{"t":"casa"},])"));
+        words("a comma after the last field", bench::gzip(R"([{"t":"casa",}])"));
+        words("a comma before the first row", bench::gzip(R"([,{"t":"casa"}])"));
+        words("two rows without a comma", bench::gzip(R"([{"t":"casa"} {"t":"mar"}])"));
+        words("a field without a colon", bench::gzip(R"([{"t" "casa"}])"));
+        words("a name that is not a text", bench::gzip(R"([{t:"casa"}])"));
+        words("a bare word", bench::gzip(R"([{"t":casa}])"));
+        words("a misspelt null", bench::gzip(R"([{"t":"casa","p":nul}])"));
+        words("a rank with a leading zero", bench::gzip(R"([{"t":"casa","r":01}])"));
+        words("a rank ending in a point", bench::gzip(R"([{"t":"casa","r":1.}])"));
+        words("a rank with a plus", bench::gzip(R"([{"t":"casa","r":+1}])"));
+        words("a rank out of range", bench::gzip(R"([{"t":"casa","r":1e400}])"));
+        words("a broken number in an unknown key", bench::gzip(R"([{"t":"casa","x":-}])"));
+        words("an unclosed list", bench::gzip(R"([{"t":"casa"})"));
         words("deeply nested", bench::gzip("[{\"t\":\"casa\",\"x\":" + QByteArray(1'000'000, '[') +
                                            QByteArray(1'000'000, ']') + "}]"));
         auto examples = [](const char* name, const QByteArray& file) {

@@ -9,8 +9,6 @@
 
 namespace tovira::offline {
 
-using namespace simdjson;
-
 namespace {
 
 constexpr std::uint32_t kWordKeyBits = 18;
@@ -68,42 +66,34 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const simdjson::padded_str
     auto pack = std::make_shared<ExamplePack>();
     std::string& text = pack->m_text;
     text.reserve(json.size() * 3 / 4);
-    ondemand::parser parser;
-    ondemand::document doc;
-    ondemand::array rows;
-    if (parser.iterate(json).get(doc) || doc.get_array().get(rows))
-        return nullptr;
+    JsonReader reader(std::string_view(json.data(), json.size()));
+    reader.open('[');
     std::string pairName;
-    for (auto element : rows) {
-        ondemand::object object;
-        bool isRow = false;
-        if (!readRowObject(element, object, isRow))
-            return nullptr;
-        if (!isRow)
+    while (reader.more(']')) {
+        if (reader.peek() != JsonReader::Kind::Object) {
+            reader.skip(2);
             continue;
+        }
         Row row;
         row.s = row.d = std::uint32_t(text.size());
         pairName.clear();
-        for (auto field : object) {
-            std::string_view key;
-            ondemand::value inner;
-            if (!readKey(field, key) || field.value().get(inner))
-                return nullptr;
-            bool present = false;
+        reader.open('{');
+        while (reader.more('}')) {
+            const std::string_view key = reader.key();
             if (key == "s" || key == "d") {
                 const std::size_t start = text.size();
-                if (!readText(inner, text, present))
-                    return nullptr;
+                reader.text(text);
                 (key == "s" ? row.s : row.d) = std::uint32_t(start);
                 (key == "s" ? row.sLength : row.dLength) = std::uint32_t(text.size() - start);
             } else if (key == "p") {
                 pairName.clear();
-                if (!readText(inner, pairName, present))
-                    return nullptr;
-            } else if (!skipValue(inner, 3)) {
-                return nullptr;
+                reader.text(pairName);
+            } else {
+                reader.skip(3);
             }
         }
+        if (reader.failed())
+            return nullptr;
         if (text.size() >= UINT32_MAX)
             return nullptr;
         auto pair = std::find_if(pack->m_pairs.begin(), pack->m_pairs.end(),
@@ -123,7 +113,7 @@ std::shared_ptr<const ExamplePack> ExamplePack::parse(const simdjson::padded_str
             return nullptr;
         pack->m_rows.push_back(row);
     }
-    if (!atEnd(doc))
+    if (!reader.finish())
         return nullptr;
     for (PairRows& pair : pack->m_pairs) {
         pair.at.push_back(std::uint32_t(pair.folded.size()));

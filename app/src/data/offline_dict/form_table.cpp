@@ -7,8 +7,6 @@
 
 namespace tovira::offline {
 
-using namespace simdjson;
-
 std::shared_ptr<const FormTable> FormTable::load(const QString& path) {
     const std::optional<simdjson::padded_string> json = readPackText(path);
     if (!json)
@@ -23,30 +21,22 @@ std::shared_ptr<const FormTable> FormTable::parse(const simdjson::padded_string&
     auto table = std::make_shared<FormTable>();
     std::string& text = table->m_text;
     text.reserve(json.size() * 3 / 4);
-    ondemand::parser parser;
-    ondemand::document doc;
-    ondemand::object object;
-    if (parser.iterate(json).get(doc) || doc.get_object().get(object))
-        return nullptr;
-    for (auto field : object) {
-        std::string_view form;
-        ondemand::value value;
-        if (!readKey(field, form) || field.value().get(value))
-            return nullptr;
+    JsonReader reader(std::string_view(json.data(), json.size()));
+    reader.open('{');
+    while (reader.more('}')) {
+        const std::string_view form = reader.key();
         Entry entry;
         entry.form = std::uint32_t(text.size());
         entry.formLength = std::uint32_t(form.size());
         text.append(form);
         entry.lemma = std::uint32_t(text.size());
-        bool present = false;
-        if (!readText(value, text, present))
-            return nullptr;
+        reader.text(text);
         entry.lemmaLength = std::uint32_t(text.size() - entry.lemma);
-        if (text.size() >= UINT32_MAX)
+        if (reader.failed() || text.size() >= UINT32_MAX)
             return nullptr;
         table->m_entries.push_back(entry);
     }
-    if (!atEnd(doc))
+    if (!reader.finish())
         return nullptr;
     // A form given twice keeps its last dictionary form, as a JSON object read whole would.
     auto& entries = table->m_entries;

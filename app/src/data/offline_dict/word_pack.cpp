@@ -11,8 +11,6 @@
 
 namespace tovira::offline {
 
-using namespace simdjson;
-
 namespace {
 
 bool startsWith(std::string_view s, std::string_view a, char b) {
@@ -37,21 +35,13 @@ bool containsBetween(std::string_view s, std::string_view before, std::string_vi
 }
 
 // "r" as an integer: a number, truncated and held to the int range; null is no rank.
-bool readRank(ondemand::value value, std::int32_t& rank) {
-    ondemand::json_type type;
-    if (value.type().get(type))
-        return false;
-    if (type == ondemand::json_type::null) {
-        rank = WordPack::kNoRank;
-        return value.is_null();
-    }
+std::int32_t readRank(JsonReader& reader) {
     double number = 0;
-    if (type != ondemand::json_type::number || value.get_double().get(number))
-        return false;
+    if (!reader.number(number))
+        return WordPack::kNoRank;
     constexpr double lo = std::numeric_limits<std::int32_t>::min();
     constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    rank = std::int32_t(std::clamp(std::trunc(number), lo, hi));
-    return true;
+    return std::int32_t(std::clamp(std::trunc(number), lo, hi));
 }
 
 constexpr std::size_t kWordStartKeys = std::size_t(1) << 16;
@@ -104,25 +94,18 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
     pack->m_ranks.reserve(rowsAtMost);
     text.reserve(json.size() / 2);
     pack->m_folded.reserve(json.size() / 3);
-    ondemand::parser parser;
-    ondemand::document doc;
-    ondemand::array rows;
-    if (parser.iterate(json).get(doc) || doc.get_array().get(rows))
-        return nullptr;
-    for (auto element : rows) {
-        ondemand::object object;
-        bool isRow = false;
-        if (!readRowObject(element, object, isRow))
-            return nullptr;
-        if (!isRow)
+    JsonReader reader(std::string_view(json.data(), json.size()));
+    reader.open('[');
+    while (reader.more(']')) {
+        if (reader.peek() != JsonReader::Kind::Object) {
+            reader.skip(2);
             continue;
+        }
         Row row;
         std::int32_t rank = kNoRank;
-        for (auto field : object) {
-            std::string_view key;
-            ondemand::value inner;
-            if (!readKey(field, key) || field.value().get(inner))
-                return nullptr;
+        reader.open('{');
+        while (reader.more('}')) {
+            const std::string_view key = reader.key();
             Span* span = key == "t"    ? &row.t
                          : key == "e"  ? &row.e
                          : key == "p"  ? &row.p
@@ -133,23 +116,20 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
                                        : nullptr;
             if (span) {
                 const std::size_t start = text.size();
-                bool present = false;
-                if (!readText(inner, text, present))
-                    return nullptr;
-                *span = present ? Span{std::uint32_t(start), std::uint32_t(text.size() - start)} : Span{};
+                *span = reader.text(text) ? Span{std::uint32_t(start), std::uint32_t(text.size() - start)}
+                                          : Span{};
             } else if (key == "r") {
-                if (!readRank(inner, rank))
-                    return nullptr;
-            } else if (!skipValue(inner, 3)) {
-                return nullptr;
+                rank = readRank(reader);
+            } else {
+                reader.skip(3);
             }
         }
-        if (text.size() >= kAbsent)
+        if (reader.failed() || text.size() >= kAbsent)
             return nullptr;
         pack->m_rows.push_back(row);
         pack->m_ranks.push_back(rank);
     }
-    if (!atEnd(doc))
+    if (!reader.finish())
         return nullptr;
 
     // Fold every headword and gloss once. The gloss is "e", a space and "ru", folded as one text.
