@@ -315,6 +315,22 @@ private Q_SLOTS:
         QCOMPARE(OfflineDict::fold(text), folded);
     }
 
+    // Rows smaller than the room first reserved for them: the rows move while they are being
+    // folded, and every one is still found as the plain implementation finds it.
+    void packOfTinyRows() {
+        test::freshAppData();
+        const QString folder = QFileInfo(OfflineDict::packPath(u"pt"_s)).absolutePath();
+        QByteArray rows = "[";
+        for (int i = 0; i < 5000; ++i)
+            rows += (i > 0 ? ",{\"t\":\"w" : "{\"t\":\"w") + QByteArray::number(i) + "\"}";
+        bench::writePack(folder, u"pt"_s, rows + "]");
+        OfflineDict dict({u"http://127.0.0.1:9/packs-v1"_s});
+        bench::ReferenceDict reference(folder);
+        for (const QString& query : {u"w4"_s, u"w4999"_s, u"w1000"_s, u"w0"_s})
+            compareGroups(QCoro::waitFor(dict.search(query, u"pt"_s)), reference.searchAll(query, u"pt"_s));
+        QCOMPARE(QCoro::waitFor(dict.search(u"w4999"_s, u"pt"_s)).value(0).term, u"w4999"_s);
+    }
+
     // The byte-wise fold used at load time agrees with the text fold for every character of the
     // Basic Multilingual Plane, alone (so trimming counts) and between letters.
     void loadFoldMatchesTextFold() {

@@ -14,10 +14,22 @@ struct GroupedIndex {
     std::vector<std::uint32_t> at;
 
     template <typename ForEach> static GroupedIndex build(std::size_t keys, ForEach&& forEach) {
+        std::vector<std::uint32_t> counts = emptyCounts(keys);
+        forEach([&](std::uint32_t key, std::uint32_t) { count(counts, key); });
+        return place(std::move(counts), forEach);
+    }
+
+    // The same in two steps, for a caller that counts the keys while it makes them: count()
+    // each item's key, then place() visits the items again in the same order.
+    static std::vector<std::uint32_t> emptyCounts(std::size_t keys) {
+        return std::vector<std::uint32_t>(keys + 1, 0);
+    }
+    static void count(std::vector<std::uint32_t>& counts, std::uint32_t key) { ++counts[key + 1]; }
+    template <typename ForEach>
+    static GroupedIndex place(std::vector<std::uint32_t> counts, ForEach&& forEach) {
         GroupedIndex index;
-        index.at.assign(keys + 1, 0);
-        forEach([&](std::uint32_t key, std::uint32_t) { ++index.at[key + 1]; });
-        for (std::size_t key = 0; key < keys; ++key)
+        index.at = std::move(counts);
+        for (std::size_t key = 0; key + 1 < index.at.size(); ++key)
             index.at[key + 1] += index.at[key];
         index.items.resize(index.at.back());
         std::vector<std::uint32_t> next(index.at.begin(), index.at.end() - 1);

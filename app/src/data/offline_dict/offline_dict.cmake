@@ -19,5 +19,6 @@ target_sources(toviraapp PRIVATE
     src/data/offline_dict/text_search.cpp src/data/offline_dict/text_search.h
     src/data/offline_dict/word_pack.cpp src/data/offline_dict/word_pack.h
     src/data/offline_dict/grouped_index.h
+    src/data/offline_dict/row_feed.h
 )
 target_link_libraries(toviraapp PRIVATE Qt6::Concurrent simdjson::simdjson PkgConfig::libdeflate)

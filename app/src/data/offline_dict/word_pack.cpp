@@ -3,11 +3,16 @@
 #include "fold.h"
 #include "json_rows.h"
 #include "pack_file.h"
+#include "row_feed.h"
 #include "text_search.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <tuple>
 
 namespace tovira::offline {
 
@@ -52,6 +57,13 @@ std::uint32_t wordStartKey(std::string_view s, std::size_t at) {
     return std::uint32_t(std::uint8_t(s[at])) << 8 | std::uint8_t(s[at + 1]);
 }
 
+// Calls visit(key) for each word of a folded headword or gloss, keyed by its first two bytes.
+template <typename Visit> void forEachWordStart(std::string_view field, Visit&& visit) {
+    for (std::size_t i = 0; i + 1 < field.size(); ++i)
+        if (field[i] != ' ' && (i == 0 || field[i - 1] == ' '))
+            visit(wordStartKey(field, i));
+}
+
 } // namespace
 
 int WordPack::tier(std::string_view term, std::string_view gloss, std::string_view q) {
@@ -84,7 +96,6 @@ std::shared_ptr<const WordPack> WordPack::load(const QString& path) {
 
 std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& json) {
     auto pack = std::make_shared<WordPack>();
-    std::string& text = pack->m_text;
     // Room for every row at once: fresh pages cost far more than the bytes, so nothing here grows
     // by copying. A brace inside a text only reserves a row too many, and room never written to
     // is never resident; a text full of braces reserves no more than a row per 16 bytes.
@@ -92,9 +103,63 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
         std::min(std::size_t(std::count(json.data(), json.data() + json.size(), '{')), json.size() / 16);
     pack->m_rows.reserve(rowsAtMost);
     pack->m_ranks.reserve(rowsAtMost);
-    text.reserve(json.size() / 2);
-    pack->m_folded.reserve(json.size() / 3);
-    JsonReader reader(std::string_view(json.data(), json.size()));
+    // Never moved while the rows are read, since the folding thread reads it meanwhile: a text is
+    // never longer than the JSON string it came from.
+    pack->m_text.reserve(json.size());
+
+    // Each row is folded on a second thread just after it is read.
+    RowFeed feed;
+    Folded folded;
+    folded.text.reserve(json.size() / 3);
+    folded.termAt.reserve(rowsAtMost + 1);
+    folded.glossAt.reserve(rowsAtMost);
+    folded.wordStarts = GroupedIndex::emptyCounts(kWordStartKeys);
+    auto fold = [&] { pack->_foldAsRead(feed, folded); };
+    std::thread folding;
+    try {
+        folding = std::thread(fold);
+    } catch (const std::system_error&) {
+        // No thread to spare: the rows are folded after they are all read.
+    }
+    bool read = false;
+    std::exception_ptr failure;
+    try {
+        read = pack->_readRows(std::string_view(json.data(), json.size()), feed, folding.joinable());
+    } catch (...) {
+        failure = std::current_exception(); // thrown on, once the folding thread has stopped
+    }
+    feed.close(read ? pack->m_rows.size() : 0);
+    if (folding.joinable())
+        folding.join();
+    else
+        fold();
+    if (!failure)
+        failure = folded.failure;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!read || !folded.fits)
+        return nullptr;
+    folded.termAt.push_back(std::uint32_t(folded.text.size()));
+    pack->m_folded = std::move(folded.text);
+    pack->m_termAt = std::move(folded.termAt);
+    pack->m_glossAt = std::move(folded.glossAt);
+    const std::string_view all(pack->m_folded);
+    const std::vector<std::uint32_t>& termAt = pack->m_termAt;
+    const std::vector<std::uint32_t>& glossAt = pack->m_glossAt;
+    pack->m_wordStarts = GroupedIndex::place(std::move(folded.wordStarts), [&](auto&& visit) {
+        for (std::uint32_t row = 0; row < pack->m_rows.size(); ++row) {
+            auto visitRow = [&](std::uint32_t key) { visit(key, row); };
+            forEachWordStart(all.substr(termAt[row], glossAt[row] - termAt[row]), visitRow);
+            forEachWordStart(all.substr(glossAt[row], termAt[row + 1] - glossAt[row]), visitRow);
+        }
+    });
+    return pack;
+}
+
+bool WordPack::_readRows(std::string_view json, RowFeed& feed, bool fedAsRead) {
+    // How many rows the folding thread is given at a time.
+    constexpr std::size_t kBatch = 1024;
+    JsonReader reader(json);
     reader.open('[');
     while (reader.more(']')) {
         if (reader.peek() != JsonReader::Kind::Object) {
@@ -115,65 +180,72 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
                          : key == "d"  ? &row.d
                                        : nullptr;
             if (span) {
-                const std::size_t start = text.size();
-                *span = reader.text(text) ? Span{std::uint32_t(start), std::uint32_t(text.size() - start)}
-                                          : Span{};
+                const std::size_t start = m_text.size();
+                *span = reader.text(m_text) ? Span{std::uint32_t(start), std::uint32_t(m_text.size() - start)}
+                                            : Span{};
             } else if (key == "r") {
                 rank = readRank(reader);
             } else {
                 reader.skip(3);
             }
         }
-        if (reader.failed() || text.size() >= kAbsent)
-            return nullptr;
-        pack->m_rows.push_back(row);
-        pack->m_ranks.push_back(rank);
-    }
-    if (!reader.finish())
-        return nullptr;
-
-    // Fold every headword and gloss once. The gloss is "e", a space and "ru", folded as one text.
-    std::string& folded = pack->m_folded;
-    pack->m_termAt.reserve(pack->m_rows.size() + 1);
-    pack->m_glossAt.reserve(pack->m_rows.size());
-    auto raw = [&](Span span) {
-        return span.offset == kAbsent ? std::string_view()
-                                      : std::string_view(text).substr(span.offset, span.length);
-    };
-    for (const Row& row : pack->m_rows) {
-        pack->m_termAt.push_back(std::uint32_t(folded.size()));
-        std::size_t start = folded.size();
-        appendFoldedUntrimmed(raw(row.t), folded);
-        trimTail(folded, start);
-        pack->m_glossAt.push_back(std::uint32_t(folded.size()));
-        start = folded.size();
-        appendFoldedUntrimmed(raw(row.e), folded);
-        if (row.ru.offset != kAbsent) {
-            folded.push_back(' ');
-            appendFoldedUntrimmed(raw(row.ru), folded);
+        if (reader.failed() || m_text.size() >= kAbsent)
+            return false;
+        if (fedAsRead && m_rows.size() == m_rows.capacity()) {
+            // Growing moves the rows: the folding thread must be done with them first.
+            feed.publish(m_rows.size());
+            feed.waitUntilTaken(m_rows.size());
         }
-        trimTail(folded, start);
-        if (folded.size() >= kAbsent)
-            return nullptr;
+        m_rows.push_back(row);
+        m_ranks.push_back(rank);
+        if (fedAsRead && m_rows.size() % kBatch == 0)
+            feed.publish(m_rows.size());
     }
-    pack->m_termAt.push_back(std::uint32_t(folded.size()));
-    pack->_indexWordStarts();
-    return pack;
+    return reader.finish();
 }
 
-void WordPack::_indexWordStarts() {
-    const std::string_view all(m_folded);
-    auto forEachWordStart = [&](auto&& visit) {
-        for (std::uint32_t row = 0; row < m_rows.size(); ++row) {
-            for (const std::string_view field :
-                 {all.substr(m_termAt[row], m_glossAt[row] - m_termAt[row]),
-                  all.substr(m_glossAt[row], m_termAt[row + 1] - m_glossAt[row])})
-                for (std::size_t i = 0; i + 1 < field.size(); ++i)
-                    if (field[i] != ' ' && (i == 0 || field[i - 1] == ' '))
-                        visit(wordStartKey(field, i), row);
-        }
+void WordPack::_foldAsRead(RowFeed& feed, Folded& out) const {
+    // The text never moves while the rows are read.
+    const char* const text = m_text.data();
+    auto raw = [&](Span span) {
+        return span.offset == kAbsent ? std::string_view()
+                                      : std::string_view(text + span.offset, span.length);
     };
-    m_wordStarts = GroupedIndex::build(kWordStartKeys, forEachWordStart);
+    std::size_t done = 0;
+    for (bool closed = false; !closed;) {
+        std::size_t ready = 0;
+        std::tie(ready, closed) = feed.next(done);
+        const Row* const rows = m_rows.data();
+        try {
+            for (; out.fits && done < ready; ++done) {
+                const Row& row = rows[done];
+                const std::size_t termAt = out.text.size();
+                out.termAt.push_back(std::uint32_t(termAt));
+                appendFoldedUntrimmed(raw(row.t), out.text);
+                trimTail(out.text, termAt);
+                // The gloss is "e", a space and "ru", folded as one text.
+                const std::size_t glossAt = out.text.size();
+                out.glossAt.push_back(std::uint32_t(glossAt));
+                appendFoldedUntrimmed(raw(row.e), out.text);
+                if (row.ru.offset != kAbsent) {
+                    out.text.push_back(' ');
+                    appendFoldedUntrimmed(raw(row.ru), out.text);
+                }
+                trimTail(out.text, glossAt);
+                out.fits = out.text.size() < kAbsent;
+                const std::string_view all(out.text);
+                auto count = [&](std::uint32_t key) { GroupedIndex::count(out.wordStarts, key); };
+                forEachWordStart(all.substr(termAt, glossAt - termAt), count);
+                forEachWordStart(all.substr(glossAt), count);
+            }
+        } catch (...) {
+            out.failure = std::current_exception();
+            out.fits = false;
+        }
+        // Rows it could not fold are taken too: the reader must never wait for them.
+        done = std::max(done, ready);
+        feed.taken(done);
+    }
 }
 
 WordPack::Match WordPack::_match(std::uint32_t row, std::string_view q) const {

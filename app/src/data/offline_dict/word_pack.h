@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ struct padded_string;
 }
 
 namespace tovira::offline {
+
+class RowFeed;
 
 // A word-list pack in memory: every text of every row in one UTF-8 arena, and each row's folded
 // headword and gloss, once, in a second arena that a search runs through in one pass.
@@ -55,7 +58,20 @@ private:
         Span t, p, g, e, ru, pt, d;
     };
     [[nodiscard]] std::optional<QString> _text(Span span) const;
-    void _indexWordStarts();
+    // Reads every row; with fedAsRead, tells the folding thread as rows become ready.
+    bool _readRows(std::string_view json, RowFeed& feed, bool fedAsRead);
+    // The folded headwords and glosses as the folding thread makes them, apart from the pack:
+    // the two threads then never write to the same cache lines.
+    struct alignas(64) Folded {
+        std::string text;
+        std::vector<std::uint32_t> termAt;
+        std::vector<std::uint32_t> glossAt;
+        std::vector<std::uint32_t> wordStarts; // how many word starts each key has
+        bool fits = true;                      // false when the text grew too long for its offsets
+        std::exception_ptr failure;            // what the folding thread threw, to throw on
+    };
+    // Folds each row's headword and gloss as the feed hands it over, and counts their word starts.
+    void _foldAsRead(RowFeed& feed, Folded& out) const;
     // The best `limit` rows when at least that many have a tier of 3 or better; else none.
     [[nodiscard]] std::optional<std::vector<Match>> _bestAtWordStarts(std::string_view q,
                                                                       std::size_t limit) const;
