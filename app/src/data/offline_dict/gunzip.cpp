@@ -1,5 +1,7 @@
 #include "gunzip.h"
 
+#include "page_warmer.h"
+
 #include <libdeflate.h>
 #include <memory>
 
@@ -36,8 +38,12 @@ std::optional<simdjson::padded_string> gunzip(std::string_view compressed) {
         return std::nullopt;
     std::size_t inUsed = 0;
     std::size_t outUsed = 0;
-    const libdeflate_result result = libdeflate_gzip_decompress_ex(
-        decompressor.get(), compressed.data(), compressed.size(), out.data(), stated, &inUsed, &outUsed);
+    libdeflate_result result = LIBDEFLATE_BAD_DATA;
+    {
+        const PageWarmer warmer(out.data(), stated);
+        result = libdeflate_gzip_decompress_ex(decompressor.get(), compressed.data(), compressed.size(),
+                                               out.data(), stated, &inUsed, &outUsed);
+    }
     if (result != LIBDEFLATE_SUCCESS || outUsed != stated || inUsed != compressed.size())
         return std::nullopt;
     return out;

@@ -16,6 +16,7 @@ target_sources(toviraapp PRIVATE
     src/data/offline_dict/pack_catalogue.cpp src/data/offline_dict/pack_catalogue.h
     src/data/offline_dict/pack_download.cpp src/data/offline_dict/pack_download.h
     src/data/offline_dict/pack_file.cpp src/data/offline_dict/pack_file.h
+    src/data/offline_dict/page_warmer.cpp src/data/offline_dict/page_warmer.h
     src/data/offline_dict/text_search.cpp src/data/offline_dict/text_search.h
     src/data/offline_dict/word_pack.cpp src/data/offline_dict/word_pack.h
     src/data/offline_dict/grouped_index.h
