@@ -40,7 +40,7 @@ std::optional<simdjson::padded_string> gunzip(std::string_view compressed) {
     std::size_t outUsed = 0;
     libdeflate_result result = LIBDEFLATE_BAD_DATA;
     {
-        const PageWarmer warmer(out.data(), stated);
+        const PageWarmer warmer({{out.data(), stated}});
         result = libdeflate_gzip_decompress_ex(decompressor.get(), compressed.data(), compressed.size(),
                                                out.data(), stated, &inUsed, &outUsed);
     }

@@ -11,37 +11,39 @@ namespace tovira::offline {
 
 namespace {
 
-// A smaller buffer fills in less time than a thread takes to start.
+// A smaller buffer fills in less time than the thread takes to start.
 constexpr std::size_t kWorthWarming = std::size_t(1) << 20;
 // How much the thread maps at a time, so that it stops soon once the buffer is full.
 constexpr std::uintptr_t kStep = std::uintptr_t(256) << 10;
 
 } // namespace
 
-PageWarmer::PageWarmer(char* data, std::size_t size) {
+PageWarmer::PageWarmer(std::vector<Range> ranges) {
 #if defined(MADV_POPULATE_WRITE)
-    if (size < kWorthWarming)
+    std::erase_if(ranges, [](const Range& range) { return range.size < kWorthWarming; });
+    if (ranges.empty())
         return;
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (std::uintptr_t(data) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (std::uintptr_t(data) + size) & ~(page - 1);
     try {
-        m_thread = std::thread([this, first, end] {
-            for (std::uintptr_t to = end; to > first && !m_done.load(std::memory_order_relaxed);) {
-                const std::uintptr_t from = to - first > kStep ? to - kStep : first;
-                // Fails on kernels before 5.14 and when memory is short: the pages then fault in
-                // as they are written, as they would anyway.
-                if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
-                    return;
-                to = from;
+        m_thread = std::thread([this, ranges = std::move(ranges)] {
+            const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+            for (const Range& range : ranges) {
+                const std::uintptr_t first = (std::uintptr_t(range.data) + page - 1) & ~(page - 1);
+                const std::uintptr_t end = (std::uintptr_t(range.data) + range.size) & ~(page - 1);
+                for (std::uintptr_t to = end; to > first && !m_done.load(std::memory_order_relaxed);) {
+                    const std::uintptr_t from = to - first > kStep ? to - kStep : first;
+                    // Fails on kernels before 5.14 and when memory is short: the pages then fault
+                    // in as they are written, as they would anyway.
+                    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+                        return;
+                    to = from;
+                }
             }
         });
     } catch (const std::system_error&) {
         // No thread to spare: the pages fault in as they are written.
     }
 #else
-    (void)data;
-    (void)size;
+    (void)ranges;
 #endif
 }
 

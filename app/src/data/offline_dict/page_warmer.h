@@ -3,16 +3,22 @@
 #include <atomic>
 #include <cstddef>
 #include <thread>
+#include <vector>
 
 namespace tovira::offline {
 
-// Has the kernel map the pages of a fresh buffer on a second thread, from its end backwards,
-// while this thread fills it from the start. The first write to each page costs a fault far
-// dearer than the write, and two cores take those faults side by side. The buffer's contents are
-// never read or changed. Where the kernel cannot map pages ahead of use, nothing happens.
+// Has the kernel map the pages of fresh buffers on a second thread, each from its end backwards,
+// while other threads fill them from the start. The first write to each page costs a fault far
+// dearer than the write, and the kernel maps a page ahead of use in a fraction of that. The
+// buffers' contents are never read or changed. Where the kernel cannot map pages ahead of use,
+// nothing happens.
 class PageWarmer {
 public:
-    PageWarmer(char* data, std::size_t size);
+    struct Range {
+        void* data;
+        std::size_t size;
+    };
+    explicit PageWarmer(std::vector<Range> ranges);
     // Stops the warming thread and waits for it.
     ~PageWarmer();
     PageWarmer(const PageWarmer&) = delete;

@@ -3,6 +3,7 @@
 #include "fold.h"
 #include "json_rows.h"
 #include "pack_file.h"
+#include "page_warmer.h"
 #include "row_feed.h"
 #include "text_search.h"
 
@@ -114,6 +115,10 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
     folded.termAt.reserve(rowsAtMost + 1);
     folded.glossAt.reserve(rowsAtMost);
     folded.wordStarts = GroupedIndex::emptyCounts(kWordStartKeys);
+    const PageWarmer warmer({{pack->m_rows.data(), rowsAtMost * sizeof(Row)},
+                             {pack->m_ranks.data(), rowsAtMost * sizeof(std::int32_t)},
+                             {folded.termAt.data(), rowsAtMost * sizeof(std::uint32_t)},
+                             {folded.glossAt.data(), rowsAtMost * sizeof(std::uint32_t)}});
     auto fold = [&] { pack->_foldAsRead(feed, folded); };
     std::thread folding;
     try {
