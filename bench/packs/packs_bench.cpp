@@ -98,6 +98,8 @@ int child(const QString& which, const QString& folder) {
         if (ours)
             QFile::copy(folder + u'/' + id + u".json.gz"_s, OfflineDict::packPath(id));
     }
+    // Installed long before the first search: their writing must not run beside the timing.
+    sync();
     const double baseline = residentMiB();
 
     OfflineDict dict({u"http://127.0.0.1:9/packs-v1"_s});
