@@ -53,10 +53,12 @@ void ExamplePack::PairRows::entriesWith(std::string_view needle, std::size_t lim
 }
 
 std::shared_ptr<const ExamplePack> ExamplePack::load(const QString& path) {
-    const std::optional<simdjson::padded_string> json = readPackText(path);
+    std::optional<simdjson::padded_string> json = readPackText(path);
     if (!json)
         return nullptr;
     std::shared_ptr<const ExamplePack> pack = parse(*json);
+    json.reset();
+    releaseFreeHeap();
     if (!pack)
         qCWarning(lcPacks) << "the example pack" << path << "is not a list of example rows";
     return pack;

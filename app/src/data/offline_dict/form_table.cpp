@@ -8,10 +8,12 @@
 namespace tovira::offline {
 
 std::shared_ptr<const FormTable> FormTable::load(const QString& path) {
-    const std::optional<simdjson::padded_string> json = readPackText(path);
+    std::optional<simdjson::padded_string> json = readPackText(path);
     if (!json)
         return nullptr;
     std::shared_ptr<const FormTable> table = parse(*json);
+    json.reset();
+    releaseFreeHeap();
     if (!table)
         qCWarning(lcPacks) << "the form pack" << path << "is not an object of word forms";
     return table;

@@ -12,9 +12,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,16 +26,6 @@ bool hasCyrillic(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) {
         return (c.unicode() >= 0x430 && c.unicode() <= 0x44F) || c.unicode() == 0x451;
     });
-}
-
-template <typename Pack> std::shared_ptr<const Pack> loadPack(const QString& path) {
-    std::shared_ptr<const Pack> pack = Pack::load(path);
-#if defined(__GLIBC__)
-    // The unpacked text and the parser's buffers are gone now; give their pages back rather than
-    // keep tens of MiB of free heap resident for the rest of the run.
-    malloc_trim(0);
-#endif
-    return pack;
 }
 
 } // namespace
@@ -155,7 +142,7 @@ QCoro::Task<std::shared_ptr<const Pack>> OfflineDict::_loaded(Slot<Pack>* slot, 
     QPointer<OfflineDict> self(this);
     // Overlapping first uses share one load.
     if (!slot->loading)
-        slot->loading = QtConcurrent::run(&loadPack<Pack>, packPath(id));
+        slot->loading = QtConcurrent::run(&Pack::load, packPath(id));
     const quint64 generation = slot->generation;
     QFuture<std::shared_ptr<const Pack>> loading = *slot->loading;
     std::shared_ptr<const Pack> data = co_await loading;

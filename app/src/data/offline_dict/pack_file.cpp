@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <simdjson.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tovira::offline {
 
@@ -19,6 +22,12 @@ std::optional<simdjson::padded_string> readPackText(const QString& path) {
     if (!text)
         qCWarning(lcPacks) << "the pack" << path << "is not intact gzip";
     return text;
+}
+
+void releaseFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace tovira::offline
