@@ -111,14 +111,18 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
     // Each row is folded on a second thread just after it is read.
     RowFeed feed;
     Folded folded;
-    folded.text.reserve(json.size() / 3);
+    folded.text.reserve(json.size());
     folded.termAt.reserve(rowsAtMost + 1);
     folded.glossAt.reserve(rowsAtMost);
     folded.wordStarts = GroupedIndex::emptyCounts(kWordStartKeys);
+    // The texts and their folds fill a third to two thirds of a word pack's JSON: the first third
+    // of each is mapped ahead of use along with the rows.
     const PageWarmer warmer({{pack->m_rows.data(), rowsAtMost * sizeof(Row)},
                              {pack->m_ranks.data(), rowsAtMost * sizeof(std::int32_t)},
                              {folded.termAt.data(), rowsAtMost * sizeof(std::uint32_t)},
-                             {folded.glossAt.data(), rowsAtMost * sizeof(std::uint32_t)}});
+                             {folded.glossAt.data(), rowsAtMost * sizeof(std::uint32_t)},
+                             {pack->m_text.data(), json.size() / 3},
+                             {folded.text.data(), json.size() / 3}});
     auto fold = [&] { pack->_foldAsRead(feed, folded); };
     std::thread folding;
     try {
