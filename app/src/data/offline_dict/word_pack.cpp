@@ -115,6 +115,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
     folded.termAt.reserve(rowsAtMost + 1);
     folded.glossAt.reserve(rowsAtMost);
     folded.wordStarts = GroupedIndex::emptyCounts(kWordStartKeys);
+    folded.firstHalfRows = rowsAtMost / 2;
     // The texts and their folds fill a third to two thirds of a word pack's JSON: the first third
     // of each is mapped ahead of use along with the rows.
     const PageWarmer warmer({{pack->m_rows.data(), rowsAtMost * sizeof(Row)},
@@ -152,17 +153,38 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
     pack->m_folded = std::move(folded.text);
     pack->m_termAt = std::move(folded.termAt);
     pack->m_glossAt = std::move(folded.glossAt);
-    const std::string_view all(pack->m_folded);
-    const std::vector<std::uint32_t>& termAt = pack->m_termAt;
-    const std::vector<std::uint32_t>& glossAt = pack->m_glossAt;
-    pack->m_wordStarts = GroupedIndex::place(std::move(folded.wordStarts), [&](auto&& visit) {
-        for (std::uint32_t row = 0; row < pack->m_rows.size(); ++row) {
-            auto visitRow = [&](std::uint32_t key) { visit(key, row); };
-            forEachWordStart(all.substr(termAt[row], glossAt[row] - termAt[row]), visitRow);
-            forEachWordStart(all.substr(glossAt[row], termAt[row + 1] - glossAt[row]), visitRow);
-        }
-    });
+    pack->_placeWordStarts(std::move(folded.wordStarts), folded.firstHalf, folded.firstHalfRows);
     return pack;
+}
+
+void WordPack::_placeWordStarts(std::vector<std::uint32_t> counts,
+                                const std::vector<std::uint32_t>& firstHalf, std::size_t firstHalfRows) {
+    m_wordStarts = GroupedIndex::withRoomFor(std::move(counts));
+    const std::string_view all(m_folded);
+    auto placeRows = [&](std::vector<std::uint32_t> next, std::uint32_t from, std::uint32_t to) {
+        m_wordStarts.place(std::move(next), [&](auto&& visit) {
+            for (std::uint32_t row = from; row < to; ++row) {
+                auto visitRow = [&](std::uint32_t key) { visit(key, row); };
+                forEachWordStart(all.substr(m_termAt[row], m_glossAt[row] - m_termAt[row]), visitRow);
+                forEachWordStart(all.substr(m_glossAt[row], m_termAt[row + 1] - m_glossAt[row]), visitRow);
+            }
+        });
+    };
+    const auto rows = std::uint32_t(m_rows.size());
+    // The rows after the first half go in on a second thread, each group from where the first
+    // half's items end.
+    std::thread secondHalf;
+    if (!firstHalf.empty()) {
+        try {
+            secondHalf = std::thread(placeRows, m_wordStarts.firstFree(&firstHalf),
+                                     std::uint32_t(firstHalfRows), rows);
+        } catch (const std::system_error&) {
+            // No thread to spare: this thread places them all.
+        }
+    }
+    placeRows(m_wordStarts.firstFree(), 0, secondHalf.joinable() ? std::uint32_t(firstHalfRows) : rows);
+    if (secondHalf.joinable())
+        secondHalf.join();
 }
 
 bool WordPack::_readRows(std::string_view json, RowFeed& feed, bool fedAsRead) {
@@ -246,6 +268,8 @@ void WordPack::_foldAsRead(RowFeed& feed, Folded& out) const {
                 auto count = [&](std::uint32_t key) { GroupedIndex::count(out.wordStarts, key); };
                 forEachWordStart(all.substr(termAt, glossAt - termAt), count);
                 forEachWordStart(all.substr(glossAt), count);
+                if (done + 1 == out.firstHalfRows)
+                    out.firstHalf = out.wordStarts;
             }
         } catch (...) {
             out.failure = std::current_exception();

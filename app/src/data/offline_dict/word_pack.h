@@ -67,11 +67,17 @@ private:
         std::vector<std::uint32_t> termAt;
         std::vector<std::uint32_t> glossAt;
         std::vector<std::uint32_t> wordStarts; // how many word starts each key has
+        std::size_t firstHalfRows = 0;         // about half the rows, where the counts are copied
+        std::vector<std::uint32_t> firstHalf;  // the counts of the first firstHalfRows rows
         bool fits = true;                      // false when the text grew too long for its offsets
         std::exception_ptr failure;            // what the folding thread threw, to throw on
     };
     // Folds each row's headword and gloss as the feed hands it over, and counts their word starts.
     void _foldAsRead(RowFeed& feed, Folded& out) const;
+    // Groups the rows by the first two bytes of each word, from the counts of each group: in two
+    // halves side by side when the counts of the first half are given.
+    void _placeWordStarts(std::vector<std::uint32_t> counts, const std::vector<std::uint32_t>& firstHalf,
+                          std::size_t firstHalfRows);
     // The best `limit` rows when at least that many have a tier of 3 or better; else none.
     [[nodiscard]] std::optional<std::vector<Match>> _bestAtWordStarts(std::string_view q,
                                                                       std::size_t limit) const;
