@@ -108,8 +108,6 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
     // never longer than the JSON string it came from.
     pack->m_text.reserve(json.size());
 
-    // Each row is folded on a second thread just after it is read.
-    RowFeed feed;
     Folded folded;
     folded.text.reserve(json.size());
     folded.termAt.reserve(rowsAtMost + 1);
@@ -124,7 +122,20 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
                              {folded.glossAt.data(), rowsAtMost * sizeof(std::uint32_t)},
                              {pack->m_text.data(), json.size() / 3},
                              {folded.text.data(), json.size() / 3}});
-    auto fold = [&] { pack->_foldAsRead(feed, folded); };
+    if (!pack->_readAndFold(std::string_view(json.data(), json.size()), folded))
+        return nullptr;
+    folded.termAt.push_back(std::uint32_t(folded.text.size()));
+    pack->m_folded = std::move(folded.text);
+    pack->m_termAt = std::move(folded.termAt);
+    pack->m_glossAt = std::move(folded.glossAt);
+    pack->_placeWordStarts(std::move(folded.wordStarts), folded.firstHalf, folded.firstHalfRows);
+    return pack;
+}
+
+bool WordPack::_readAndFold(std::string_view json, Folded& folded) {
+    // Each row is folded on a second thread just after it is read.
+    RowFeed feed;
+    auto fold = [&] { _foldAsRead(feed, folded); };
     std::thread folding;
     try {
         folding = std::thread(fold);
@@ -134,11 +145,11 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
     bool read = false;
     std::exception_ptr failure;
     try {
-        read = pack->_readRows(std::string_view(json.data(), json.size()), feed, folding.joinable());
+        read = _readRows(json, feed, folding.joinable());
     } catch (...) {
         failure = std::current_exception(); // thrown on, once the folding thread has stopped
     }
-    feed.close(read ? pack->m_rows.size() : 0);
+    feed.close(read ? m_rows.size() : 0);
     if (folding.joinable())
         folding.join();
     else
@@ -147,14 +158,7 @@ std::shared_ptr<const WordPack> WordPack::parse(const simdjson::padded_string& j
         failure = folded.failure;
     if (failure)
         std::rethrow_exception(failure);
-    if (!read || !folded.fits)
-        return nullptr;
-    folded.termAt.push_back(std::uint32_t(folded.text.size()));
-    pack->m_folded = std::move(folded.text);
-    pack->m_termAt = std::move(folded.termAt);
-    pack->m_glossAt = std::move(folded.glossAt);
-    pack->_placeWordStarts(std::move(folded.wordStarts), folded.firstHalf, folded.firstHalfRows);
-    return pack;
+    return read && folded.fits;
 }
 
 void WordPack::_placeWordStarts(std::vector<std::uint32_t> counts,

@@ -74,6 +74,8 @@ private:
     };
     // Folds each row's headword and gloss as the feed hands it over, and counts their word starts.
     void _foldAsRead(RowFeed& feed, Folded& out) const;
+    // Reads the rows and folds them side by side; false when the pack is broken.
+    bool _readAndFold(std::string_view json, Folded& folded);
     // Groups the rows by the first two bytes of each word, from the counts of each group: in two
     // halves side by side when the counts of the first half are given.
     void _placeWordStarts(std::vector<std::uint32_t> counts, const std::vector<std::uint32_t>& firstHalf,
