@@ -21,5 +21,6 @@ target_sources(toviraapp PRIVATE
     src/data/offline_dict/word_pack.cpp src/data/offline_dict/word_pack.h
     src/data/offline_dict/grouped_index.h
     src/data/offline_dict/row_feed.h
+    src/data/offline_dict/spare_thread.h
 )
 target_link_libraries(toviraapp PRIVATE Qt6::Concurrent simdjson::simdjson PkgConfig::libdeflate)

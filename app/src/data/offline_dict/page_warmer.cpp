@@ -1,7 +1,8 @@
 #include "page_warmer.h"
 
+#include "spare_thread.h"
+
 #include <cstdint>
-#include <system_error>
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -23,25 +24,22 @@ PageWarmer::PageWarmer(std::vector<Range> ranges) {
     std::erase_if(ranges, [](const Range& range) { return range.size < kWorthWarming; });
     if (ranges.empty())
         return;
-    try {
-        m_thread = std::thread([this, ranges = std::move(ranges)] {
-            const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-            for (const Range& range : ranges) {
-                const std::uintptr_t first = (std::uintptr_t(range.data) + page - 1) & ~(page - 1);
-                const std::uintptr_t end = (std::uintptr_t(range.data) + range.size) & ~(page - 1);
-                for (std::uintptr_t to = end; to > first && !m_done.load(std::memory_order_relaxed);) {
-                    const std::uintptr_t from = to - first > kStep ? to - kStep : first;
-                    // Fails on kernels before 5.14 and when memory is short: the pages then fault
-                    // in as they are written, as they would anyway.
-                    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
-                        return;
-                    to = from;
-                }
+    // Without a thread to spare, the pages fault in as they are written.
+    m_thread = spareThread([this, ranges = std::move(ranges)] {
+        const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        for (const Range& range : ranges) {
+            const std::uintptr_t first = (std::uintptr_t(range.data) + page - 1) & ~(page - 1);
+            const std::uintptr_t end = (std::uintptr_t(range.data) + range.size) & ~(page - 1);
+            for (std::uintptr_t to = end; to > first && !m_done.load(std::memory_order_relaxed);) {
+                const std::uintptr_t from = to - first > kStep ? to - kStep : first;
+                // Fails on kernels before 5.14 and when memory is short: the pages then fault in
+                // as they are written, as they would anyway.
+                if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+                    return;
+                to = from;
             }
-        });
-    } catch (const std::system_error&) {
-        // No thread to spare: the pages fault in as they are written.
-    }
+        }
+    });
 #else
     (void)ranges;
 #endif

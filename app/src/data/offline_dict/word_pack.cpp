@@ -5,13 +5,13 @@
 #include "pack_file.h"
 #include "page_warmer.h"
 #include "row_feed.h"
+#include "spare_thread.h"
 #include "text_search.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <system_error>
 #include <thread>
 #include <tuple>
 
@@ -136,12 +136,8 @@ bool WordPack::_readAndFold(std::string_view json, Folded& folded) {
     // Each row is folded on a second thread just after it is read.
     RowFeed feed;
     auto fold = [&] { _foldAsRead(feed, folded); };
-    std::thread folding;
-    try {
-        folding = std::thread(fold);
-    } catch (const std::system_error&) {
-        // No thread to spare: the rows are folded after they are all read.
-    }
+    // Without a thread to spare, the rows are folded after they are all read.
+    std::thread folding = spareThread(fold);
     bool read = false;
     std::exception_ptr failure;
     try {
@@ -164,28 +160,23 @@ bool WordPack::_readAndFold(std::string_view json, Folded& folded) {
 void WordPack::_placeWordStarts(std::vector<std::uint32_t> counts,
                                 const std::vector<std::uint32_t>& firstHalf, std::size_t firstHalfRows) {
     m_wordStarts = GroupedIndex::withRoomFor(std::move(counts));
-    const std::string_view all(m_folded);
     auto placeRows = [&](std::vector<std::uint32_t> next, std::uint32_t from, std::uint32_t to) {
         m_wordStarts.place(std::move(next), [&](auto&& visit) {
             for (std::uint32_t row = from; row < to; ++row) {
                 auto visitRow = [&](std::uint32_t key) { visit(key, row); };
-                forEachWordStart(all.substr(m_termAt[row], m_glossAt[row] - m_termAt[row]), visitRow);
-                forEachWordStart(all.substr(m_glossAt[row], m_termAt[row + 1] - m_glossAt[row]), visitRow);
+                const auto [term, gloss] = _termAndGloss(row);
+                forEachWordStart(term, visitRow);
+                forEachWordStart(gloss, visitRow);
             }
         });
     };
     const auto rows = std::uint32_t(m_rows.size());
     // The rows after the first half go in on a second thread, each group from where the first
-    // half's items end.
+    // half's items end; without a thread to spare, this thread places them all.
     std::thread secondHalf;
-    if (!firstHalf.empty()) {
-        try {
-            secondHalf = std::thread(placeRows, m_wordStarts.firstFree(&firstHalf),
-                                     std::uint32_t(firstHalfRows), rows);
-        } catch (const std::system_error&) {
-            // No thread to spare: this thread places them all.
-        }
-    }
+    if (!firstHalf.empty())
+        secondHalf =
+            spareThread(placeRows, m_wordStarts.firstFree(&firstHalf), std::uint32_t(firstHalfRows), rows);
     placeRows(m_wordStarts.firstFree(), 0, secondHalf.joinable() ? std::uint32_t(firstHalfRows) : rows);
     if (secondHalf.joinable())
         secondHalf.join();
@@ -285,11 +276,15 @@ void WordPack::_foldAsRead(RowFeed& feed, Folded& out) const {
     }
 }
 
-WordPack::Match WordPack::_match(std::uint32_t row, std::string_view q) const {
+std::pair<std::string_view, std::string_view> WordPack::_termAndGloss(std::uint32_t row) const {
     const std::string_view all(m_folded);
     const std::size_t termAt = m_termAt[row], glossAt = m_glossAt[row], end = m_termAt[row + 1];
-    return {tier(all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt), q), m_ranks[row],
-            row};
+    return {all.substr(termAt, glossAt - termAt), all.substr(glossAt, end - glossAt)};
+}
+
+WordPack::Match WordPack::_match(std::uint32_t row, std::string_view q) const {
+    const auto [term, gloss] = _termAndGloss(row);
+    return {tier(term, gloss, q), m_ranks[row], row};
 }
 
 std::optional<std::vector<WordPack::Match>> WordPack::_bestAtWordStarts(std::string_view q,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace simdjson {
@@ -83,6 +84,8 @@ private:
     // The best `limit` rows when at least that many have a tier of 3 or better; else none.
     [[nodiscard]] std::optional<std::vector<Match>> _bestAtWordStarts(std::string_view q,
                                                                       std::size_t limit) const;
+    // Row `row`'s folded headword and gloss.
+    [[nodiscard]] std::pair<std::string_view, std::string_view> _termAndGloss(std::uint32_t row) const;
     [[nodiscard]] Match _match(std::uint32_t row, std::string_view q) const;
     [[nodiscard]] QString _textOrEmpty(Span span) const;
 
