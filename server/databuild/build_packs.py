@@ -152,10 +152,36 @@ def pivot_glosses():
     return result
 
 
-def build_pt(cards, por_eng, eng_por, mueller):
-    """Portuguese headwords: course cards, then the Portuguese-English dictionary, then the
-    English-Portuguese one read backwards, then the Catalan pivot; only words the European
-    spelling dictionary knows."""
+GLOSSARY_POS = {"noun", "adj", "verb", "adv"}
+
+
+def read_glossary(folder, mueller):
+    """Rows of glossary/pt-NN.tsv: Portuguese words the packaged spelling dictionary lacks or the
+    pivot glosses with mixed senses, each checked and glossed by hand (headword, part of speech,
+    gender of a noun, English). Malformed lines are reported and left out."""
+    rows = []
+    for path in sorted(folder.glob("*.tsv")):
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            parts = line.split("\t")
+            if len(parts) != 4 or not parts[0] or parts[1] not in GLOSSARY_POS or not parts[3]:
+                print(f"build_packs: {path.name}:{number}: not a glossary row", file=sys.stderr)
+                continue
+            headword, pos, gender, english = parts
+            row = {"t": headword, "p": pos}
+            if gender:
+                row["g"] = gender
+            row["e"] = english
+            ru = ru_pivot(english, mueller)
+            if ru:
+                row["ru"] = ru
+            rows.append(row)
+    return rows
+
+
+def build_pt(cards, glossary, por_eng, eng_por, mueller):
+    """Portuguese headwords: course cards, then our glossary, then the Portuguese-English
+    dictionary, then the English-Portuguese one read backwards, then the Catalan pivot; packaged
+    words only where the European spelling dictionary knows them."""
     glosses = {}
     for headword, (pos, senses) in por_eng.items():
         glosses.setdefault(headword, [pos, []])[1].extend(first_items(senses))
@@ -169,6 +195,8 @@ def build_pt(cards, por_eng, eng_por, mueller):
                     entry[1].append(english)
     european = european_spellings(glosses)
     rows = {c["term"]: card_row(c) for c in cards}
+    for row in glossary:
+        rows.setdefault(row["t"], row)
     for source in sorted(glosses):
         pos, english = glosses[source]
         headword = european.get(source)
@@ -388,7 +416,7 @@ def main():
     definitions, counts = sources.wordnet()
 
     packs = {
-        "pt": build_pt(cards["pt"], por_eng, eng_por, mueller),
+        "pt": build_pt(cards["pt"], read_glossary(args.content / "glossary", mueller), por_eng, eng_por, mueller),
         "en": build_en(cards["en"], eng_por, mueller, definitions, counts),
         "examples": build_examples(cards, args.content / "examples"),
         "ru_forms": build_ru_forms(),

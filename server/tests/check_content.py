@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the course content: every unit of both curricula (but "mine") has cards, every card
 has the keys the app and the server read, ids are unique and well formed, the written example
-sentences have their shape, and the server loads every card and serves an audio file for each."""
+sentences and the glossary have their shape, and the server loads every card and serves an audio
+file for each."""
 
 import argparse
 import http.client
@@ -190,6 +191,41 @@ def check_examples(folder, problems):
     return counts
 
 
+GLOSSARY_FILE = re.compile(r"pt-\d{2,}\.tsv")
+GLOSSARY_POS = {"noun", "adj", "verb", "adv"}
+
+
+def check_glossary(folder, problems):
+    """The hand-checked Portuguese words: pt-NN.tsv, one word a line as headword, part of speech,
+    gender (nouns only: m, f or m/f) and a plain English gloss of at most three senses; no
+    headword twice. Gives the count of words."""
+    seen = {}
+    for path in sorted(folder.glob("*")) if folder.is_dir() else []:
+        if not GLOSSARY_FILE.fullmatch(path.name):
+            problems.append(f"glossary/{path.name}: name must be pt-NN.tsv")
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            where = f"glossary/{path.name}:{number}"
+            parts = line.split("\t")
+            if len(parts) != 4 or any(p != p.strip() for p in parts):
+                problems.append(f"{where}: must be headword, part of speech, gender and gloss, tab-separated")
+                continue
+            headword, pos, gender, english = parts
+            if not re.fullmatch(r"[^\W\d_]+(?:[ -][^\W\d_]+)*", headword):
+                problems.append(f"{where}: {headword!r} is not a word")
+            if pos not in GLOSSARY_POS:
+                problems.append(f"{where}: part of speech {pos!r} is not one of {sorted(GLOSSARY_POS)}")
+            if gender not in (("", "m", "f", "m/f") if pos == "noun" else ("",)):
+                problems.append(f"{where}: gender {gender!r} where the part of speech is {pos}")
+            senses = english.split(", ")
+            if len(senses) > 3 or not all(senses) or re.search(r"[;()\"]", english) or CYRILLIC.search(english):
+                problems.append(f"{where}: the gloss must be at most three English senses joined by ', '")
+            if headword in seen:
+                problems.append(f"{where}: {headword} is also at {seen[headword]}")
+            seen.setdefault(headword, where)
+    return len(seen)
+
+
 def check_served(server, content, data, cards, problems):
     process = subprocess.Popen([server, "--port", "0", "--data", data, "--content", str(content)],
                                stdout=subprocess.PIPE, text=True)
@@ -240,6 +276,7 @@ def main():
     problems, notes = [], []
     cards = read_content(args.content, problems, notes)
     examples = check_examples(args.content / "examples", problems)
+    glossary = check_glossary(args.content / "glossary", problems)
     served = check_served(args.server, args.content, args.data, cards, problems)
     for note in notes:
         print(f"note: {note}")
@@ -247,7 +284,7 @@ def main():
         print(f"problem: {problem}")
     total = sum(len(ids) for ids in cards.values())
     print(f"content: {len(cards['pt'])} pt cards, {len(cards['en'])} en cards, {served} audio files served, "
-          f"{examples['en']} pt-en and {examples['ru']} pt-ru example sentences")
+          f"{examples['en']} pt-en and {examples['ru']} pt-ru example sentences, {glossary} glossary words")
     print(f"{total} cards checked, {len(problems)} problems")
     return 1 if problems else 0
 
