@@ -10,6 +10,9 @@ Item {
 
     // The window has shown its first frame: the other pages may be made now.
     property bool framed: false
+    // Turns true just after `framed`, so that the other pages' loaders are asynchronous by the
+    // time they turn active; otherwise the six pages may be made at once, holding up the window.
+    property bool othersWanted: false
 
     function openDrawer() { drawer.open() }
     // Shows a full page over the shell; it closes itself by popping the stack.
@@ -29,6 +32,7 @@ Item {
         function onFrameSwapped() {
             firstFrame.enabled = false
             shell.framed = true
+            shell.othersWanted = true
             controller.start()
         }
     }
@@ -38,7 +42,7 @@ Item {
     component PageSlot: Loader {
         property int page
         objectName: "pageSlot" + page
-        active: shell.framed || page === controller.currentIndex
+        active: shell.othersWanted || page === controller.currentIndex
         asynchronous: shell.framed
     }
 
