@@ -19,6 +19,7 @@ Item {
     function pushScreen(component, properties) { return screens.push(component, properties) }
     // Shows a card (as a page's controller hands it over) in the entry sheet.
     function showEntrySheet(card) { entrySheet.load().show(card) }
+    function showReader() { screens.push(Qt.resolvedUrl("ReadPage.qml")) }
 
     ShellController {
         id: controller
@@ -38,12 +39,23 @@ Item {
     }
 
     // One page of the bar. The page shown first is made with the shell; the others right after
-    // the first frame, without holding up a frame, and then they stay alive side by side.
+    // the first frame, without holding up a frame, and then they stay alive side by side. Pages
+    // are named by file, not by type, so that the types of pages not yet made are not even read
+    // before the first frame.
     component PageSlot: Loader {
         property int page
         objectName: "pageSlot" + page
         active: shell.othersWanted || page === controller.currentIndex
-        asynchronous: shell.framed
+        // A page still being made when it is chosen is finished at once: never shown half made.
+        asynchronous: shell.framed && page !== controller.currentIndex
+
+        Connections {
+            target: item
+            ignoreUnknownSignals: true
+            function onEntryRequested(card) { shell.showEntrySheet(card) }
+            function onReaderRequested() { shell.showReader() }
+            function onScreenRequested(component, properties) { shell.pushScreen(component, properties) }
+        }
     }
 
     // Enter presses the focused button, chip or tile, as Space does.
@@ -69,13 +81,13 @@ Item {
             anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
             currentIndex: controller.currentIndex
 
-            PageSlot { page: 0; sourceComponent: CoachPage {} }
-            PageSlot { page: 1; sourceComponent: CardPage { onEntryRequested: card => shell.showEntrySheet(card) } }
-            PageSlot { page: 2; sourceComponent: TranslatePage { onEntryRequested: card => shell.showEntrySheet(card); onReaderRequested: screens.push(readerScreen) } }
-            PageSlot { page: 3; sourceComponent: DictionaryPage { onEntryRequested: card => shell.showEntrySheet(card) } }
-            PageSlot { page: 4; sourceComponent: VerbsPage { onScreenRequested: (component, properties) => shell.pushScreen(component, properties) } }
-            PageSlot { page: 5; sourceComponent: ProgressPage {} }
-            PageSlot { page: 6; sourceComponent: SettingsPage {} }
+            PageSlot { page: 0; source: "CoachPage.qml" }
+            PageSlot { page: 1; source: "CardPage.qml" }
+            PageSlot { page: 2; source: "TranslatePage.qml" }
+            PageSlot { page: 3; source: "DictionaryPage.qml" }
+            PageSlot { page: 4; source: "VerbsPage.qml" }
+            PageSlot { page: 5; source: "ProgressPage.qml" }
+            PageSlot { page: 6; source: "SettingsPage.qml" }
         }
 
         BottomBar {
@@ -104,25 +116,23 @@ Item {
         id: drawer
         active: shell.framed
         asynchronous: true
-        sourceComponent: AppDrawer {
-            parent: shell
-            onReaderRequested: screens.push(readerScreen)
-            onHowItWorksRequested: howItWorks.open()
+        source: "AppDrawer.qml"
+        onLoaded: item.parent = shell
+
+        Connections {
+            target: drawer.item
+            function onReaderRequested() { shell.showReader() }
+            function onHowItWorksRequested() { howItWorks.open() }
         }
     }
 
     LazyPopup {
         id: howItWorks
-        sourceComponent: HowItWorks {}
+        source: "HowItWorks.qml"
     }
 
     LazyPopup {
         id: entrySheet
-        sourceComponent: EntrySheet {}
-    }
-
-    Component {
-        id: readerScreen
-        ReadPage {}
+        source: "EntrySheet.qml"
     }
 }

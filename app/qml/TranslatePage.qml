@@ -55,10 +55,14 @@ Item {
         onActivated: page.focusInput()
     }
 
+    // Named by file so that the start page does not read its type before the first frame.
     LazyPopup {
         id: photoSheet
-        sourceComponent: TranslatePhotoSheet {
-            onChosen: camera => controller.fromPhoto(camera)
+        source: "TranslatePhotoSheet.qml"
+
+        Connections {
+            target: photoSheet.item
+            function onChosen(camera) { controller.fromPhoto(camera) }
         }
     }
 
