@@ -9,11 +9,15 @@ Rectangle {
 
     implicitHeight: 64
     color: Theme.kPanel
+    // Antialiased like the rounded boxes, so that both are drawn by one shader: where the
+    // graphics are done in software, each shader the first frame needs is compiled before it.
+    antialiasing: true
 
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 1
         color: Theme.kBorder
+        antialiasing: true
     }
 
     Row {
