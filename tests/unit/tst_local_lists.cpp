@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,6 +42,27 @@ private Q_SLOTS:
         QCOMPARE(deck->size(), 2);
         QCOMPARE(deck->at(1).id, "b");
         QCOMPARE(spy.count(), 1);
+    }
+
+    // Decks read ahead on other threads give what a plain load gives, and a damaged file read
+    // ahead is still kept aside when the next deck replaces it.
+    void decksReadAhead() {
+        test::writeFile(m_dir + "/tv_deck_pt.json", R"([{"id":"a"}, 3, {"id":"b","term":"casa"}])");
+        test::writeFile(m_dir + "/tv_deck_en.json", "[{\"id\":");
+        readDecksAhead({"pt", "en", "xx1", "ru"});
+        QSignalSpy spy(&deckNotifier(), &Counter::changed);
+        const Deck pt = loadCachedDeck("pt");
+        QCOMPARE(pt->size(), 2);
+        QCOMPARE(pt->at(1).term, "casa");
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(loadCachedDeck("ru")->isEmpty());
+
+        readDecksAhead({"en"});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("could not read .*tv_deck_en.json - kept it as"));
+        saveDeck("en", std::make_shared<QList<DeckCard>>());
+        QCOMPARE(test::readFile(m_dir + "/tv_deck_en.json.corrupt"), QByteArray("[{\"id\":"));
+        QVERIFY(loadCachedDeck("en")->isEmpty());
     }
 
     void malformedFilesGiveEmptyDecks_data() {

@@ -1,5 +1,6 @@
 #include "tovira_app.h"
 
+#include "data/store/deck_cache.h"
 #include "data/store/settings.h"
 #include "theme/theme.h"
 
@@ -27,6 +28,7 @@ void prepareEngine(QQmlEngine& engine) {
 void startApp(QQmlApplicationEngine& engine) {
     theme::loadTheme();
     loadSettings();
+    readDecksAhead(settings().courses);
     prepareEngine(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tovira/Main.qml")));
 }

@@ -5,6 +5,9 @@
 #include "settings.h"
 
 #include <QJsonArray>
+#include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace tovira {
 
@@ -12,6 +15,48 @@ namespace {
 
 QString deckFile(const QString& course) {
     return QStringLiteral("tv_deck_") + course + QStringLiteral(".json");
+}
+
+// A deck file's cards, and what reading it found.
+struct DeckRead {
+    QString path;
+    bool exists = false;
+    bool decoded = false;
+    QList<DeckCard> cards;
+};
+
+// Keeps nothing, so it may run on any thread.
+DeckRead readDeck(const QString& path) {
+    const store::JsonRead json = store::_readJsonAt(path);
+    DeckRead read{path, json.exists, json.value.has_value(), {}};
+    if (json.value && json.value->isArray()) {
+        const QJsonArray elements = json.value->toArray();
+        read.cards.reserve(elements.size());
+        for (const QJsonValue& element : elements) {
+            if (!element.isObject())
+                continue;
+            if (auto card = DeckCard::fromJson(element.toObject()))
+                read.cards.append(std::move(*card));
+        }
+    }
+    return read;
+}
+
+// Deck files being read on other threads, by course. Only the interface thread touches it.
+std::vector<std::pair<QString, std::future<DeckRead>>>& readsAhead() {
+    static std::vector<std::pair<QString, std::future<DeckRead>>> reads;
+    return reads;
+}
+
+std::optional<DeckRead> takeReadAhead(const QString& course) {
+    auto& reads = readsAhead();
+    const auto it =
+        std::find_if(reads.begin(), reads.end(), [&](const auto& read) { return read.first == course; });
+    if (it == reads.end())
+        return std::nullopt;
+    std::future<DeckRead> pending = std::move(it->second);
+    reads.erase(it);
+    return pending.get();
 }
 
 } // namespace
@@ -49,13 +94,13 @@ Deck loadCachedDeck(const QString& course) {
     auto deck = std::make_shared<QList<DeckCard>>();
     if (!isCourseCode(course))
         return deck;
-    if (const auto value = store::_readJson(deckFile(course)); value && value->isArray()) {
-        for (const QJsonValue& element : value->toArray()) {
-            if (!element.isObject())
-                continue;
-            if (auto card = DeckCard::fromJson(element.toObject()))
-                deck->append(std::move(*card));
-        }
+    std::optional<DeckRead> read = takeReadAhead(course);
+    if (!read)
+        if (const auto path = store::_file(deckFile(course)))
+            read = readDeck(*path);
+    if (read) {
+        store::_noteRead(read->path, read->exists, read->decoded);
+        *deck = std::move(read->cards);
     }
     deckCache().put(course, deck);
     if (!deck->isEmpty())
@@ -63,9 +108,29 @@ Deck loadCachedDeck(const QString& course) {
     return deck;
 }
 
+void readDecksAhead(const QStringList& courses) {
+    for (const QString& course : courses) {
+        const bool pending = std::any_of(readsAhead().begin(), readsAhead().end(),
+                                         [&](const auto& read) { return read.first == course; });
+        if (pending || !isCourseCode(course) || deckCache().get(course))
+            continue;
+        const auto path = store::_file(deckFile(course));
+        if (!path)
+            continue;
+        try {
+            readsAhead().emplace_back(course, std::async(std::launch::async, readDeck, *path));
+        } catch (const std::system_error&) {
+            return; // no thread to spare: each deck is read when first asked for
+        }
+    }
+}
+
 void saveDeck(const QString& course, Deck cards) {
     if (!isCourseCode(course))
         return;
+    // A read of the older file still under way ends first: the write keeps a damaged one aside.
+    if (const auto read = takeReadAhead(course))
+        store::_noteRead(read->path, read->exists, read->decoded);
     QList<OrderedObject> objects;
     objects.reserve(cards->size());
     for (const DeckCard& card : *cards)

@@ -34,6 +34,10 @@ Counter& deckNotifier();
 
 // The course's deck from memory, or from its file the first time.
 Deck loadCachedDeck(const QString& course);
+// Starts reading the courses' deck files on other threads, so that the first `loadCachedDeck`
+// of each finds its cards read (a deck of thousands of cards takes tens of milliseconds, which
+// the window's start would otherwise wait for). Call it from the interface thread.
+void readDecksAhead(const QStringList& courses);
 // Makes the list the course's deck in memory (replacing the earlier list) and in its file.
 void saveDeck(const QString& course, Deck cards);
 // Refreshes every course's deck from the server; a course that cannot be fetched keeps its cache.

@@ -56,23 +56,35 @@ std::optional<QString> _file(const QString& name) {
 
 std::optional<QJsonValue> _readJson(const QString& name) {
     const auto path = _file(name);
-    if (!path || !QFileInfo(*path).isFile())
+    if (!path)
         return std::nullopt;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        unreadable().insert(*path);
-        return std::nullopt;
-    }
+    JsonRead read = _readJsonAt(*path);
+    _noteRead(*path, read.exists, read.value.has_value());
+    return std::move(read.value);
+}
+
+JsonRead _readJsonAt(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {.exists = true, .value = std::nullopt};
     // Wrapped in an array so that a file holding a plain value ("light", 3, null) decodes too.
     const QByteArray text = "[" + file.readAll() + "]";
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || doc.array().size() != 1) {
-        unreadable().insert(*path);
-        return std::nullopt;
-    }
-    unreadable().remove(*path);
-    return doc.array().first();
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return {.exists = true, .value = std::nullopt};
+    return {.exists = true, .value = doc.array().first()};
+}
+
+void _noteRead(const QString& path, bool exists, bool decoded) {
+    if (!exists)
+        return;
+    if (decoded)
+        unreadable().remove(path);
+    else
+        unreadable().insert(path);
 }
 
 bool _writeJson(const QString& name, const QJsonValue& value) {

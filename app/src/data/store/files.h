@@ -20,6 +20,18 @@ namespace tovira::store {
 // lost to one bad byte.
 [[nodiscard]] std::optional<QJsonValue> _readJson(const QString& name);
 
+// What reading a store file found: whether the path names a file, and its decoded value when
+// the file could be read and decoded.
+struct JsonRead {
+    bool exists = false;
+    std::optional<QJsonValue> value;
+};
+// Reads and decodes the file at the path. It keeps nothing, so any thread may call it; the
+// interface thread then passes what it found to `_noteRead`, as `_readJson` does.
+[[nodiscard]] JsonRead _readJsonAt(const QString& path);
+// Remembers a file at the path that exists but could not be read or decoded (see `_readJson`).
+void _noteRead(const QString& path, bool exists, bool decoded);
+
 // Replaces the file's content with the value, atomically (a crash leaves the old or the new
 // file, never half of one). Returns whether it was written; callers may ignore it.
 bool _writeJson(const QString& name, const QJsonValue& value);
