@@ -415,8 +415,9 @@ def main():
     mueller = sources.mueller_single_senses()
     definitions, counts = sources.wordnet()
 
+    glossary = read_glossary(args.content / "glossary", mueller)
     packs = {
-        "pt": build_pt(cards["pt"], read_glossary(args.content / "glossary", mueller), por_eng, eng_por, mueller),
+        "pt": build_pt(cards["pt"], glossary, por_eng, eng_por, mueller),
         "en": build_en(cards["en"], eng_por, mueller, definitions, counts),
         "examples": build_examples(cards, args.content / "examples"),
         "ru_forms": build_ru_forms(),

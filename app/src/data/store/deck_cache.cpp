@@ -48,14 +48,17 @@ std::vector<std::pair<QString, std::future<DeckRead>>>& readsAhead() {
     return reads;
 }
 
-std::optional<DeckRead> takeReadAhead(const QString& course) {
+auto findReadAhead(const QString& course) {
     auto& reads = readsAhead();
-    const auto it =
-        std::find_if(reads.begin(), reads.end(), [&](const auto& read) { return read.first == course; });
-    if (it == reads.end())
+    return std::find_if(reads.begin(), reads.end(), [&](const auto& read) { return read.first == course; });
+}
+
+std::optional<DeckRead> takeReadAhead(const QString& course) {
+    const auto it = findReadAhead(course);
+    if (it == readsAhead().end())
         return std::nullopt;
     std::future<DeckRead> pending = std::move(it->second);
-    reads.erase(it);
+    readsAhead().erase(it);
     return pending.get();
 }
 
@@ -110,9 +113,7 @@ Deck loadCachedDeck(const QString& course) {
 
 void readDecksAhead(const QStringList& courses) {
     for (const QString& course : courses) {
-        const bool pending = std::any_of(readsAhead().begin(), readsAhead().end(),
-                                         [&](const auto& read) { return read.first == course; });
-        if (pending || !isCourseCode(course) || deckCache().get(course))
+        if (findReadAhead(course) != readsAhead().end() || !isCourseCode(course) || deckCache().get(course))
             continue;
         const auto path = store::_file(deckFile(course));
         if (!path)
