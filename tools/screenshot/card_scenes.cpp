@@ -2,12 +2,12 @@
 
 #include "data/api/api_client.h"
 #include "data/api/endpoints.h"
+#include "data/next_emission.h"
 #include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
 #include "data/store/settings.h"
 #include "pages/card_page/card_page.h"
 
-#include <QCoroSignal>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -17,7 +17,7 @@ namespace {
 
 QCoro::Task<> settle(CardPage* page) {
     while (page->loading())
-        co_await qCoro(page, &CardPage::changed);
+        co_await nextEmission(page, &CardPage::changed);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/api/api_client.h"
 #include "data/api/endpoints.h"
+#include "data/next_emission.h"
 #include "data/offline_dict/offline_dict.h"
 #include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
@@ -9,7 +10,6 @@
 #include "pages/progress/progress_page.h"
 #include "pages/settings/settings_page.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -80,7 +80,7 @@ QCoro::Task<bool> stageProgress(QQuickWindow* window, QString serverUrl) {
         co_return false;
     page->load();
     while (page->loading() && page->paired())
-        co_await qCoro(page, &ProgressPage::changed);
+        co_await nextEmission(page, &ProgressPage::changed);
     co_return page->paired() && page->hasStats();
 }
 
@@ -100,7 +100,7 @@ QCoro::Task<bool> stageSettings(QQuickWindow* window, QString serverUrl) {
     page->downloadPack(QStringLiteral("en"));
     const QString pack = QStringLiteral("en");
     while (dict->progress().contains(pack) && dict->progress().value(pack) == 0)
-        co_await qCoro(&dict->revision(), &Counter::changed);
+        co_await nextEmission(&dict->revision(), &Counter::changed);
     co_return dict->progress().contains(pack);
 }
 

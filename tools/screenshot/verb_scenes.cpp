@@ -1,9 +1,9 @@
 #include "verb_scenes.h"
 
 #include "data/api/api_client.h"
+#include "data/next_emission.h"
 #include "pages/verbs/verbs_page.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
 #include <QQuickItem>
@@ -46,7 +46,7 @@ QCoro::Task<bool> stageVerbs(QQuickWindow* window, QString scene, QString server
         co_return false;
     if (scene == u"detail") {
         page->show(QStringLiteral("pôr"));
-        co_await qCoro(page.data(), &VerbsPage::opened);
+        co_await nextEmission(page.data(), &VerbsPage::opened);
         co_return true;
     }
     page->setQuery(QStringLiteral("pus"));

@@ -4,11 +4,11 @@
 #include "data/api/endpoints.h"
 #include "data/clock.h"
 #include "data/json_text.h"
+#include "data/next_emission.h"
 #include "device_token.h"
 #include "files.h"
 #include "review_schedule.h"
 
-#include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QUuid>
@@ -205,7 +205,7 @@ QCoro::Task<bool> submitAnswer(QString id, int grade, QString exercise) {
 
 QCoro::Task<int> flushQueue() {
     while (gate().busy)
-        co_await qCoro(&gate(), &FlushGate::released);
+        co_await nextEmission(&gate(), &FlushGate::released);
     GateHold hold;
     const AnswerQueue queue = pendingAnswers();
     if (queue->isEmpty())
