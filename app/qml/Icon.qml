@@ -1,8 +1,7 @@
 import QtQuick
 import Tovira
 
-// One glyph of the icon font. The font has filled glyphs only; an outlined icon is the glyph's
-// outline drawn over a transparent fill.
+// One glyph of the icon font, filled or outlined.
 Text {
     id: icon
     property string glyph
@@ -11,11 +10,9 @@ Text {
     property color tint: Theme.kMuted
 
     text: glyph
-    font.family: Icons.fontFamily
+    font.family: outlined ? Icons.outlinedFontFamily : Icons.fontFamily
     font.pixelSize: size
-    color: outlined ? "transparent" : tint
-    style: outlined ? Text.Outline : Text.Normal
-    styleColor: tint
+    color: tint
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     Accessible.ignored: true

@@ -4,6 +4,8 @@ import QtQuick
 // Code points of the icon font's glyphs used by the app.
 QtObject {
     readonly property string fontFamily: "Material Icons"
+    // The same code points, outlined; it holds only the glyphs named here.
+    readonly property string outlinedFontFamily: "Material Icons Outlined"
     readonly property string forum: "\ue0bf"
     readonly property string style: "\ue41d"
     readonly property string translate: "\ue8e2"

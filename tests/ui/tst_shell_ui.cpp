@@ -8,6 +8,8 @@
 #include "widgets/banner/banners.h"
 #include "widgets/pairing/pair_prompt.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,6 +81,28 @@ private Q_SLOTS:
 
         theme::toggleTheme();
         QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join('\n')));
+    }
+
+    // The bar's icons are outlined glyphs of their own font, filled when selected: a glyph
+    // missing from the bundled font would come from another font, a wrong picture.
+    void barIconsAreOutlinedUntilSelected() {
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        for (int index = 0; index < 7; ++index) {
+            QQuickItem* item = test::findItem(window, QStringLiteral("barItem%1").arg(index));
+            QObject* icon = nullptr;
+            for (QObject* child : item->findChildren<QObject*>())
+                if (child->property("outlined").isValid())
+                    icon = child;
+            QVERIFY(icon);
+            const bool selected = index == currentPage(window);
+            QCOMPARE(icon->property("outlined").toBool(), !selected);
+            const QFont font = icon->property("font").value<QFont>();
+            QCOMPARE(QFontInfo(font).family(),
+                     selected ? QStringLiteral("Material Icons") : QStringLiteral("Material Icons Outlined"));
+            QVERIFY(QFontMetricsF(font).inFont(icon->property("text").toString().at(0)));
+        }
     }
 
     void theReaderOpensOverTheShellAndGoesBack() {

@@ -5,6 +5,7 @@
 #include "theme/theme.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -19,6 +20,9 @@ void prepareApplication() {
     QFont font(QStringLiteral("Noto Sans"));
     font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Color Emoji")});
     QGuiApplication::setFont(font);
+    // The system's icon font has filled glyphs only.
+    QFontDatabase::addApplicationFont(
+        QStringLiteral(":/qt/qml/Tovira/assets/fonts/MaterialIconsOutlined.ttf"));
 }
 
 void prepareEngine(QQmlEngine& engine) {
