@@ -1,6 +1,7 @@
 #include "keychain_storage.h"
 
-#include <QCoroSignal>
+#include "data/next_emission.h"
+
 #include <memory>
 #include <qt6keychain/keychain.h>
 
@@ -23,7 +24,7 @@ template <typename JobT> JobPtr<JobT> makeJob(const QString& service, const QStr
 
 QCoro::Task<> run(QKeychain::Job* job) {
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await nextEmission(job, &QKeychain::Job::finished);
 }
 
 } // namespace

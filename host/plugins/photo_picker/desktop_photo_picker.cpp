@@ -1,15 +1,15 @@
 #include "desktop_photo_picker.h"
 
 #include "camera_dialog.h"
+#include "data/next_emission.h"
 
-#include <QCoroSignal>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QMediaDevices>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <memory>
 
 namespace tovira::host {
 
@@ -28,19 +28,25 @@ QString keep(const QImage& image, const PhotoPicker::Options& options) {
     return file.fileName();
 }
 
+// A dialog that lives until its answer has been read: one deleted when it closes would be gone
+// before the awaiting code runs, and the wait for it would never end.
+struct LaterDeleter {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+template <typename Dialog> using DialogPtr = std::unique_ptr<Dialog, LaterDeleter>;
+
 QCoro::Task<std::optional<QImage>> fromLibrary() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    QPointer<QFileDialog> dialog =
+    DialogPtr<QFileDialog> dialog(
         new QFileDialog(nullptr, QStringLiteral("Choose a picture"),
                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                        QStringLiteral("Pictures (%1)").arg(patterns.join(u' ')));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                        QStringLiteral("Pictures (%1)").arg(patterns.join(u' '))));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
+    co_await nextEmission(dialog.get(), &QDialog::finished);
+    if (dialog->result() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         co_return std::nullopt;
     const QString path = dialog->selectedFiles().first();
     QImageReader reader(path);
@@ -54,12 +60,9 @@ QCoro::Task<std::optional<QImage>> fromLibrary() {
 QCoro::Task<std::optional<QImage>> fromCamera() {
     if (QMediaDevices::videoInputs().isEmpty())
         throw PhotoPickError(QStringLiteral("no camera found"));
-    QPointer<CameraDialog> dialog = new CameraDialog(QMediaDevices::defaultVideoInput());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DialogPtr<CameraDialog> dialog(new CameraDialog(QMediaDevices::defaultVideoInput()));
     dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return std::nullopt;
+    co_await nextEmission(dialog.get(), &QDialog::finished);
     if (!dialog->error().isEmpty())
         throw PhotoPickError(dialog->error());
     co_return dialog->picture();
@@ -68,7 +71,13 @@ QCoro::Task<std::optional<QImage>> fromCamera() {
 } // namespace
 
 QCoro::Task<std::optional<QString>> DesktopPhotoPicker::pick(bool camera, Options options) {
-    std::optional<QImage> image = camera ? co_await fromCamera() : co_await fromLibrary();
+    // Not one conditional expression with an await in each branch: GCC 12 hands back a
+    // destroyed picture from it.
+    std::optional<QImage> image;
+    if (camera)
+        image = co_await fromCamera();
+    else
+        image = co_await fromLibrary();
     if (!image)
         co_return std::nullopt;
     co_return keep(*image, options);
