@@ -1,21 +1,16 @@
 #include "keychain_storage.h"
 
+#include "data/later_ptr.h"
 #include "data/next_emission.h"
 
-#include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace tovira::host {
 
 namespace {
 
-template <typename JobT> struct JobDeleter {
-    void operator()(JobT* job) const { job->deleteLater(); }
-};
-template <typename JobT> using JobPtr = std::unique_ptr<JobT, JobDeleter<JobT>>;
-
-template <typename JobT> JobPtr<JobT> makeJob(const QString& service, const QString& key) {
-    JobPtr<JobT> job(new JobT(service));
+template <typename JobT> LaterPtr<JobT> makeJob(const QString& service, const QString& key) {
+    LaterPtr<JobT> job(new JobT(service));
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);

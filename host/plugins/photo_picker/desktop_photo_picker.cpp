@@ -1,6 +1,7 @@
 #include "desktop_photo_picker.h"
 
 #include "camera_dialog.h"
+#include "data/later_ptr.h"
 #include "data/next_emission.h"
 
 #include <QFileDialog>
@@ -9,7 +10,6 @@
 #include <QMediaDevices>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <memory>
 
 namespace tovira::host {
 
@@ -28,18 +28,13 @@ QString keep(const QImage& image, const PhotoPicker::Options& options) {
     return file.fileName();
 }
 
-// A dialog that lives until its answer has been read: one deleted when it closes would be gone
-// before the awaiting code runs, and the wait for it would never end.
-struct LaterDeleter {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-template <typename Dialog> using DialogPtr = std::unique_ptr<Dialog, LaterDeleter>;
-
 QCoro::Task<std::optional<QImage>> fromLibrary() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    DialogPtr<QFileDialog> dialog(
+    // Lives until its answer has been read: a dialog deleted when it closes would be gone
+    // before the awaiting code runs, and the wait for it would never end.
+    LaterPtr<QFileDialog> dialog(
         new QFileDialog(nullptr, QStringLiteral("Choose a picture"),
                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                         QStringLiteral("Pictures (%1)").arg(patterns.join(u' '))));
@@ -60,7 +55,7 @@ QCoro::Task<std::optional<QImage>> fromLibrary() {
 QCoro::Task<std::optional<QImage>> fromCamera() {
     if (QMediaDevices::videoInputs().isEmpty())
         throw PhotoPickError(QStringLiteral("no camera found"));
-    DialogPtr<CameraDialog> dialog(new CameraDialog(QMediaDevices::defaultVideoInput()));
+    LaterPtr<CameraDialog> dialog(new CameraDialog(QMediaDevices::defaultVideoInput()));
     dialog->open();
     co_await nextEmission(dialog.get(), &QDialog::finished);
     if (!dialog->error().isEmpty())

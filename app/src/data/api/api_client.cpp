@@ -1,6 +1,7 @@
 #include "api_client.h"
 
 #include "buildconfig.h"
+#include "data/later_ptr.h"
 #include "data/store/device_token.h"
 #include "gzip_body.h"
 
@@ -9,15 +10,10 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QTimer>
-#include <memory>
 
 namespace tovira::api {
 
 namespace {
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 // Errors below the HTTP layer (the connection, a proxy, a cut transfer): no usable answer. The
 // others stand for HTTP statuses, which the caller reads itself.
@@ -139,7 +135,7 @@ QCoro::Task<QJsonObject> ApiClient::upload(QString path, QHttpMultiPart* form) {
 QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QNetworkRequest request, QByteArray method,
                                                     QByteArray body, QHttpMultiPart* form,
                                                     std::chrono::milliseconds limit) {
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    LaterPtr<QNetworkReply> reply;
     if (form)
         reply.reset(m_network.post(request, form));
     else if (method == "POST")

@@ -1,18 +1,15 @@
 #include "pack_download.h"
 
+#include "data/later_ptr.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
-#include <memory>
 
 namespace tovira::offline {
 
 namespace {
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 int statusOf(const QNetworkReply& reply) {
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -25,7 +22,7 @@ QCoro::Task<QByteArray> downloadPack(QNetworkAccessManager& network, QUrl url,
                                      std::function<void(double)> onProgress) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.get(request));
+    LaterPtr<QNetworkReply> reply(network.get(request));
 
     // The connections live as long as this frame: nothing reaches it once it has returned.
     QObject frame;

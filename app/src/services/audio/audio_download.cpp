@@ -1,19 +1,16 @@
 #include "audio_download.h"
 
+#include "data/later_ptr.h"
+
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <memory>
 
 namespace tovira::audio {
 
 namespace {
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 // Owned by the application object: a static one would outlive it, and its network thread
 // would deliver events into a destroyed application at exit.
@@ -28,8 +25,7 @@ QNetworkAccessManager& network() {
 
 QCoro::Task<std::optional<QByteArray>> _download(QNetworkRequest request, std::optional<QByteArray> postBody,
                                                  std::chrono::milliseconds limit) {
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(postBody ? network().post(request, *postBody)
-                                                                : network().get(request));
+    LaterPtr<QNetworkReply> reply(postBody ? network().post(request, *postBody) : network().get(request));
     const bool finished = co_await qCoro(reply.get()).waitForFinished(limit);
     if (!finished) {
         reply->abort();
