@@ -6,11 +6,11 @@
 
 namespace tovira {
 
-// Awaits the next emission of a signal without arguments; the coroutine goes on from the event
-// loop, not from inside the emission. The library's own signal awaiter is called once for every
-// emission queued before the first is handled, the later calls reaching an awaiter the coroutine
-// has already freed; this one acts on the first call only, and on none once the awaiting
-// coroutine is gone.
+// Awaits the next emission of a signal; what it carries is not handed back (read the sender
+// afterwards). The coroutine goes on from the event loop, not from inside the emission. The
+// library's own signal awaiter is called once for every emission queued before the first is
+// handled, the later calls reaching an awaiter the coroutine has already freed; this one acts on
+// the first call only, and on none once the awaiting coroutine is gone.
 template <typename Sender, typename Signal> class NextEmission {
 public:
     NextEmission(Sender* sender, Signal signal)
