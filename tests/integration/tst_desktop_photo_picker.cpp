@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -72,6 +73,24 @@ private Q_SLOTS:
             QCOMPARE(QImage(*answer->file).size(), QSize(800, 400));
             QFile::remove(*answer->file);
         }
+    }
+
+    // The camera comes from the media library, loaded for it; without a camera the pick says so.
+    void pickWithoutACamera() {
+        if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty())
+            QSKIP("this machine has a camera");
+        host::DesktopPhotoPicker picker;
+        auto answer = std::make_shared<Answer>();
+        auto picking = [](PhotoPicker* p, std::shared_ptr<Answer> out) -> QCoro::Task<> {
+            try {
+                out->file = co_await p->pick(true, PhotoPicker::Options{});
+            } catch (const PhotoPickError& error) {
+                out->error = error.message();
+            }
+            out->given = true;
+        }(&picker, answer);
+        QTRY_VERIFY(answer->given);
+        QCOMPARE(answer->error, QStringLiteral("no camera found"));
     }
 };
 

@@ -1,9 +1,14 @@
 #include "camera_dialog.h"
 
+#include "data/later_ptr.h"
+#include "data/next_emission.h"
+#include "platform/photo_picker.h"
+
 #include <QCamera>
 #include <QDialogButtonBox>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVideoWidget>
@@ -44,6 +49,18 @@ CameraDialog::CameraDialog(const QCameraDevice& device, QWidget* parent)
     connect(m_camera, &QCamera::errorOccurred, this,
             [fail](QCamera::Error, const QString& text) { fail(text); });
     m_camera->start();
+}
+
+QCoro::Task<std::optional<QImage>> takeCameraPicture() {
+    if (QMediaDevices::videoInputs().isEmpty())
+        throw PhotoPickError(QStringLiteral("no camera found"));
+    // Lives until its answer has been read, as the file dialog does.
+    LaterPtr<CameraDialog> dialog(new CameraDialog(QMediaDevices::defaultVideoInput()));
+    dialog->open();
+    co_await nextEmission(dialog.get(), &QDialog::finished);
+    if (!dialog->error().isEmpty())
+        throw PhotoPickError(dialog->error());
+    co_return dialog->picture();
 }
 
 } // namespace tovira::host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCameraDevice>
+#include <QCoroTask>
 #include <QDialog>
 #include <QImage>
 #include <optional>
@@ -26,5 +27,9 @@ private:
     std::optional<QImage> m_picture;
     QString m_error;
 };
+
+// A picture from the first camera through the dialog, or none when the user cancels. Throws
+// PhotoPickError when there is no camera or it fails.
+QCoro::Task<std::optional<QImage>> takeCameraPicture();
 
 } // namespace tovira::host

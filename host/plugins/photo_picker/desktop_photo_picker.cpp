@@ -1,13 +1,12 @@
 #include "desktop_photo_picker.h"
 
-#include "camera_dialog.h"
 #include "data/later_ptr.h"
 #include "data/next_emission.h"
+#include "plugins/media/media_module.h"
 
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
-#include <QMediaDevices>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -53,14 +52,10 @@ QCoro::Task<std::optional<QImage>> fromLibrary() {
 }
 
 QCoro::Task<std::optional<QImage>> fromCamera() {
-    if (QMediaDevices::videoInputs().isEmpty())
-        throw PhotoPickError(QStringLiteral("no camera found"));
-    LaterPtr<CameraDialog> dialog(new CameraDialog(QMediaDevices::defaultVideoInput()));
-    dialog->open();
-    co_await nextEmission(dialog.get(), &QDialog::finished);
-    if (!dialog->error().isEmpty())
-        throw PhotoPickError(dialog->error());
-    co_return dialog->picture();
+    const MediaModule* media = mediaModule();
+    if (!media)
+        throw PhotoPickError(QStringLiteral("the camera cannot be used on this system"));
+    co_return co_await media->takePicture();
 }
 
 } // namespace
