@@ -14,6 +14,8 @@
 
 #include <QCoroTask>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -268,6 +270,53 @@ private Q_SLOTS:
         QVERIFY(!page->holding());
         QCOMPARE(page->reply(), "Slow.");
         QCOMPARE(server.requests().size(), 1);
+    }
+
+    // Ending the scene while the microphone is on drops the take and frees the microphone; a
+    // transcript still on its way when the scene ends is not put into the next one.
+    void endingTheSceneDropsTheTake() {
+        ScriptedServer server([](const ScriptedServer::Request& request) -> ScriptedServer::Reply {
+            if (request.target.startsWith("/api/coach/scenarios"))
+                return {ScriptedServer::answer(
+                    200, R"({"scenarios":[{"key":"cafe","label":"No café","open":"Bom dia!"}]})")};
+            if (request.target.startsWith("/api/transcribe"))
+                return {ScriptedServer::answer(200, R"({"text":"From the last scene."})"), 1500};
+            if (QJsonDocument::fromJson(request.body).object().contains("start"))
+                return {ScriptedServer::answer(200, R"({"reply":"Olá","note":""})")};
+            return {ScriptedServer::answer(200, R"({"recap":"Done"})")};
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        const auto page = openPage();
+        const auto openScene = [&page] {
+            page->open(0);
+            return QTest::qWaitFor([&] { return !page->busy() && page->lines().size() == 1; }, 10000);
+        };
+        const auto endScene = [&page] {
+            page->stop();
+            return QTest::qWaitFor([&] { return !page->busy() && page->hasRecap(); }, 10000);
+        };
+
+        QVERIFY(openScene());
+        page->micTapped();
+        QVERIFY2(recordingStarts(*page), qPrintable(page->errorLine()));
+        QVERIFY(m_sound.play(m_english));
+        QVERIFY(endScene());
+        QVERIFY(!page->recording());
+        QCOMPARE(QCoro::waitFor(voice::stopRecording()), std::nullopt);
+        QVERIFY(!QFile::exists(voice::recordingPath()));
+
+        QVERIFY(openScene());
+        page->micTapped();
+        QVERIFY2(recordingStarts(*page), qPrintable(page->errorLine()));
+        QVERIFY(m_sound.play(m_english));
+        page->micTapped();
+        QVERIFY(page->transcribing());
+        QVERIFY(endScene());
+        QVERIFY(openScene());
+        QVERIFY(idle(*page));
+        QCOMPARE(page->reply(), QString());
+        QCOMPARE(page->errorLine(), QString());
+        QVERIFY(!QFile::exists(voice::recordingPath()));
     }
 };
 

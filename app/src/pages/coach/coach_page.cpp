@@ -241,8 +241,18 @@ QCoro::Task<> CoachPage::_stop() {
     QPointer<CoachPage> self(this);
     if (!m_scene || m_busy)
         co_return;
+    // A take belongs to its scene: ending the scene drops the one in progress, frees the
+    // microphone, and a transcript still on its way is not put into the next scene.
+    ++m_sceneGeneration;
+    if (m_starting)
+        m_afterStart = AfterStart::Cancel;
     m_busy = true;
     Q_EMIT changed();
+    if (m_recording) {
+        co_await _cancelVoice();
+        if (!self)
+            co_return;
+    }
     try {
         const QString recap = co_await api::coachStop();
         if (!self)
@@ -300,7 +310,9 @@ void CoachPage::micHoldEnded() {
 }
 
 void CoachPage::micHoldCancelled() {
-    if (m_starting && m_holding)
+    if (!m_holding)
+        return;
+    if (m_starting)
         m_afterStart = AfterStart::Cancel;
     else
         _run(&CoachPage::_cancelVoice);
@@ -356,6 +368,7 @@ QCoro::Task<> CoachPage::_finishVoice() {
     m_transcribing = true;
     Q_EMIT changed();
 
+    const quint64 scene = m_sceneGeneration;
     const QString course = m_course;
     std::optional<QString> file;
     QString transcript;
@@ -377,6 +390,12 @@ QCoro::Task<> CoachPage::_finishVoice() {
     if (!self)
         co_return;
     m_transcribing = false;
+    if (m_sceneGeneration != scene) {
+        if (file)
+            QFile::remove(*file);
+        Q_EMIT changed();
+        co_return;
+    }
     if (!failure.isEmpty())
         m_errorLine = failure;
     else if (file && transcript.isEmpty())
@@ -388,7 +407,7 @@ QCoro::Task<> CoachPage::_finishVoice() {
 
 QCoro::Task<> CoachPage::_cancelVoice() {
     QPointer<CoachPage> self(this);
-    if (!m_holding || !m_recording)
+    if (!m_recording)
         co_return;
     m_holding = false;
     m_recording = false;

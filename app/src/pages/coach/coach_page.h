@@ -133,6 +133,8 @@ private:
     bool m_starting = false;
     quint64 m_loadGeneration = 0;
     AfterStart m_afterStart = AfterStart::Keep;
+    // Moves on when a scene ends: a take of an earlier scene is not used.
+    quint64 m_sceneGeneration = 0;
 };
 
 } // namespace tovira
