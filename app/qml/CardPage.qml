@@ -233,6 +233,7 @@ Item {
                         label: modelData
                         number: index + 1
                         state: controller.optionStates[index] || "idle"
+                        enabled: !controller.loading
                         onClicked: controller.chooseOption(index)
                     }
                 }
@@ -245,6 +246,7 @@ Item {
                 visible: controller.hasCard && !controller.showQuiz && !controller.revealed
                 implicitHeight: 52
                 text: "Show answer"
+                enabled: !controller.loading
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: "Space"

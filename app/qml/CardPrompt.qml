@@ -57,6 +57,7 @@ Panel {
         Button {
             font.capitalization: Font.MixedCase
             objectName: "listen"
+            Accessible.name: "Listen"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 16
             visible: panel.hasAudio

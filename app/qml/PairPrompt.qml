@@ -92,6 +92,7 @@ Flickable {
                 }
                 ToolButton {
                     objectName: "openBot"
+                    Accessible.name: "Open the bot"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: 6
                     onClicked: controller.openBot()

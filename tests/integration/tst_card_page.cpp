@@ -4,6 +4,7 @@
 #include "data/store/device_token.h"
 #include "data/store/review_schedule.h"
 #include "data/store/settings.h"
+#include "main/answer_retry.h"
 #include "pages/card_page/card_page.h"
 #include "platform/plugin_registry.h"
 #include "real_keyring.h"
@@ -27,6 +28,7 @@ class TestCardPage : public QObject {
     QJsonObject m_next;
     int m_nextStatus = 200;
     int m_answerStatus = 200;
+    int m_nextDelayMs = 0;
     qsizetype m_firstRequest = 0; // where this test's requests start in the server's record
     std::unique_ptr<ScriptedServer> m_server;
 
@@ -67,7 +69,7 @@ private Q_SLOTS:
         m_server = std::make_unique<ScriptedServer>([this](const ScriptedServer::Request& request) {
             if (request.target.startsWith("/api/next"))
                 return ScriptedServer::Reply{
-                    ScriptedServer::answer(m_nextStatus, QJsonDocument(m_next).toJson())};
+                    ScriptedServer::answer(m_nextStatus, QJsonDocument(m_next).toJson()), m_nextDelayMs};
             if (m_answerStatus != 200)
                 return ScriptedServer::Reply{
                     ScriptedServer::answer(m_answerStatus, R"({"error":"No such card"})")};
@@ -87,6 +89,7 @@ private Q_SLOTS:
         m_next = QJsonObject{{"card", cardJson(3)}, {"isNew", false}};
         m_nextStatus = 200;
         m_answerStatus = 200;
+        m_nextDelayMs = 0;
         m_firstRequest = m_server->requests().size();
     }
 
@@ -256,10 +259,33 @@ private Q_SLOTS:
         waitForLoad(page);
         QVERIFY(page.offline());
         QCOMPARE(page.card()->id, "c0"); // nothing due: the first never answered card
+        // A flush with nothing to send (a window activation) tells nothing about the server.
+        QCoro::waitFor(AnswerRetry::instance().flush());
+        QVERIFY(page.offline());
         page.chooseOption(0);
         QTRY_COMPARE(pendingAnswers()->size(), 1);
         QVERIFY(page.offline());
         api::ApiClient::instance().setBaseUrl(m_server->url());
+    }
+
+    // While the next card loads (Next, a refresh) the card still shown takes no answer, and the
+    // next one opens unanswered.
+    void theCardShownWhileLoadingTakesNoAnswer() {
+        CardPage page;
+        waitForLoad(page);
+        m_next = QJsonObject{{"card", cardJson(5)}, {"isNew", false}};
+        m_nextDelayMs = 500;
+        page.load();
+        QVERIFY(page.loading());
+        page.chooseOption(0);
+        page.showAnswer();
+        page.grade(CardPage::Good);
+        QVERIFY(!page.revealed());
+        waitForLoad(page);
+        QCOMPARE(page.card()->id, "c5");
+        QVERIFY(!page.revealed());
+        QTest::qWait(50);
+        QVERIFY(answers().isEmpty());
     }
 
     void coursesAndChips() {

@@ -34,10 +34,14 @@ AnswerRetry::AnswerRetry()
 
 QCoro::Task<> AnswerRetry::flush() {
     m_timer.stop();
+    // A flush that had nothing to send says nothing about the server: only answers that left
+    // the queue clear the marks.
+    const bool hadAnswers = !pendingAnswers()->isEmpty();
     co_await flushQueue();
     if (pendingAnswers()->isEmpty()) {
         m_step = 0;
-        Q_EMIT queueEmptied();
+        if (hadAnswers)
+            Q_EMIT queueEmptied();
     } else {
         _plan();
     }

@@ -25,7 +25,7 @@ public:
     [[nodiscard]] bool waiting() const { return m_timer.isActive(); }
 
 Q_SIGNALS:
-    // The queue is empty after a flush: whatever marks answers as unsent can clear.
+    // A flush sent the last queued answers: whatever marks answers as unsent can clear.
     void queueEmptied();
 
 private:

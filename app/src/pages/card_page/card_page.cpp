@@ -47,7 +47,7 @@ bool CardPage::showQuiz() const {
 }
 
 bool CardPage::canGrade() const {
-    return m_revealed && !m_graded && !m_chosen;
+    return !m_loading && m_revealed && !m_graded && !m_chosen;
 }
 
 QString CardPage::instruction() const {
@@ -151,14 +151,14 @@ void CardPage::selectCourse(const QString& course) {
 }
 
 void CardPage::chooseOption(int index) {
-    if (m_revealed || !m_card || index < 0 || index >= m_options.size())
+    if (m_loading || m_revealed || !m_card || index < 0 || index >= m_options.size())
         return;
     const DeckCard option = m_options.at(index);
     _startAnswer(option.id == m_card->id ? Good : Again, option);
 }
 
 void CardPage::showAnswer() {
-    if (!m_card || m_revealed)
+    if (m_loading || !m_card || m_revealed)
         return;
     m_revealed = true;
     Q_EMIT changed();
@@ -246,8 +246,14 @@ QCoro::Task<> CardPage::_load() {
 
 QCoro::Task<> CardPage::_refresh() {
     QPointer<CardPage> self(this);
+    const quint64 generation = m_loadGeneration;
+    const bool revealed = m_revealed;
     co_await syncDecks();
-    if (self)
+    if (!self)
+        co_return;
+    // The sync can take long offline: a card the user has moved on to, or has begun to answer,
+    // in the meantime stays.
+    if (generation == m_loadGeneration && revealed == m_revealed)
         co_await _load();
     if (self)
         Q_EMIT refreshed();
