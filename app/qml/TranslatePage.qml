@@ -105,32 +105,40 @@ Item {
                     width: parent.width
                     spacing: 8
 
-                    TextArea {
-                        id: input
-                        objectName: "translateInput"
+                    // Up to ten lines show; a longer text scrolls inside the field.
+                    Item {
                         Layout.fillWidth: true
                         readonly property real lineHeight: fontMetrics.lineSpacing
-                        Layout.preferredHeight: Math.min(Math.max(implicitHeight, 5 * lineHeight + topPadding + bottomPadding),
-                                                         10 * lineHeight + topPadding + bottomPadding)
-                        placeholderText: "Type Portuguese or English…"
-                        Accessible.name: "Text to translate"
-                        wrapMode: TextArea.Wrap
-                        font.pixelSize: 16
-                        rightPadding: clearInput.visible ? 40 : 12
-                        background: null
-                        onTextChanged: if (!page.showingInput) controller.onTyped(text)
-                        // Enter translates; Shift+Enter starts a new line.
-                        function submit(event) {
-                            event.accepted = !(event.modifiers & Qt.ShiftModifier)
-                            if (event.accepted)
-                                controller.translateNow()
-                        }
-                        Keys.onReturnPressed: event => submit(event)
-                        Keys.onEnterPressed: event => submit(event)
-                        Keys.onUpPressed: event => { event.accepted = controller.walkHistory(1) }
-                        Keys.onDownPressed: event => { event.accepted = controller.walkHistory(-1) }
-                        FontMetrics { id: fontMetrics; font: input.font }
+                        Layout.preferredHeight: Math.min(Math.max(input.implicitHeight, 5 * lineHeight + input.topPadding + input.bottomPadding),
+                                                         10 * lineHeight + input.topPadding + input.bottomPadding)
+                        ScrollView {
+                            id: inputScroll
+                            objectName: "translateInputScroll"
+                            anchors.fill: parent
 
+                            TextArea {
+                                id: input
+                                objectName: "translateInput"
+                                placeholderText: "Type Portuguese or English…"
+                                Accessible.name: "Text to translate"
+                                wrapMode: TextArea.Wrap
+                                font.pixelSize: 16
+                                rightPadding: clearInput.visible ? 40 : 12
+                                background: null
+                                onTextChanged: if (!page.showingInput) controller.onTyped(text)
+                                // Enter translates; Shift+Enter starts a new line.
+                                function submit(event) {
+                                    event.accepted = !(event.modifiers & Qt.ShiftModifier)
+                                    if (event.accepted)
+                                        controller.translateNow()
+                                }
+                                Keys.onReturnPressed: event => submit(event)
+                                Keys.onEnterPressed: event => submit(event)
+                                Keys.onUpPressed: event => { event.accepted = controller.walkHistory(1) }
+                                Keys.onDownPressed: event => { event.accepted = controller.walkHistory(-1) }
+                                FontMetrics { id: fontMetrics; font: input.font }
+                            }
+                        }
                         TranslateIconButton {
                             id: clearInput
                             objectName: "clearInput"

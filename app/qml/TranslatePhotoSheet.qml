@@ -53,7 +53,7 @@ Popup {
             id: cameraRow
             objectName: "photoFromCamera"
             glyph: Icons.photoCamera
-            text: "Photograph a sign or a menu"
+            text: L10n.t("Photograph a sign or a menu", L10n.ui)
             KeyNavigation.down: libraryRow
             onClicked: { sheet.close(); sheet.chosen(true) }
         }
@@ -61,7 +61,7 @@ Popup {
             id: libraryRow
             objectName: "photoFromLibrary"
             glyph: Icons.image
-            text: "Pick a picture from the gallery"
+            text: L10n.t("Pick a picture from the gallery", L10n.ui)
             KeyNavigation.up: cameraRow
             onClicked: { sheet.close(); sheet.chosen(false) }
         }

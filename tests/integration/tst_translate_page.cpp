@@ -538,6 +538,38 @@ private Q_SLOTS:
         QVERIFY(!page.added());
     }
 
+    // Answers that arrive after the user moved on do not land: a translation after a clear, and
+    // the mark of a slow add once a newer translation shows.
+    void lateAnswersAreDropped() {
+        ScriptedServer server([](const ScriptedServer::Request& request) {
+            if (request.target == "/api/translate")
+                return echoTranslation(
+                    request, bodyOf(request).value("text").toString().startsWith(u"slow") ? 400 : 0);
+            if (request.target == "/api/mine")
+                return ScriptedServer::Reply{ScriptedServer::answer(200, R"({"id":"m1"})"), 400};
+            return ScriptedServer::Reply{ScriptedServer::answer(404, R"({"error":"Not here"})")};
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        QCoro::waitFor(setDeviceToken(u"device-1"_s));
+        TranslatePage page;
+        page.onTyped(u"slow text"_s);
+        page.translateNow();
+        QVERIFY(page.busy());
+        page.clear();
+        QVERIFY(!page.busy());
+        QTest::qWait(700);
+        QVERIFY(!page.hasResult());
+        QCOMPARE(page.input(), QString());
+
+        translated(page, u"first"_s);
+        QSignalSpy added(&page, &TranslatePage::addFinished);
+        page.addToDeck();
+        translated(page, u"second"_s);
+        QVERIFY(added.wait(kServerMs));
+        QCOMPARE(page.result()->source, u"second"_s);
+        QVERIFY(!page.added());
+    }
+
     void photoTranslation() {
         QTemporaryDir pictures;
         TranslatePage page;

@@ -123,6 +123,16 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!sheet->property("visible").toBool());
 
+        // A long text scrolls inside the field, above the row of buttons.
+        QQuickItem* input = test::findItem(window, u"translateInput"_s);
+        QQuickItem* field = test::findItem(window, u"translateInputScroll"_s);
+        input->setProperty("text", QStringList(30, u"Uma linha."_s).join(u'\n'));
+        QTRY_VERIFY(input->height() > 2 * field->height());
+        const QQuickItem* photo = test::findItem(window, u"photoButton"_s);
+        QVERIFY(photo->mapToScene({0, 0}).y() >= field->mapToScene({0, field->height()}).y());
+        test::click(test::findItem(window, u"clearInput"_s));
+        QTRY_COMPARE(text(window, u"translateInput"_s), QString());
+
         // The link to the reader pushes a screen over the shell.
         auto* screens = test::findItem(window, u"screens"_s);
         const int depth = screens->property("depth").toInt();

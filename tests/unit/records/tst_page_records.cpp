@@ -166,7 +166,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("no counts") << QByteArray(R"({"text": "x"})");
         QTest::newRow("counts null") << QByteArray(R"({"counts": null})");
-        QTest::newRow("counts as an array") << QByteArray(R"({"counts": [1, 2, 3]})");
         QTest::newRow("counts not numbers")
             << QByteArray(R"({"counts": {"new": "5", "in_deck": null, "known": true}})");
     }
@@ -177,6 +176,12 @@ private Q_SLOTS:
         QCOMPARE(r.newCount, 0);
         QCOMPARE(r.inDeckCount, 0);
         QCOMPARE(r.knownCount, 0);
+    }
+
+    void readCountsNotAnObject() {
+        QVERIFY_THROWS_EXCEPTION(RecordTypeError,
+                                 ReadResult::fromJson(test::jsonObject(R"({"counts": [1, 2]})")));
+        QVERIFY_THROWS_EXCEPTION(RecordTypeError, ReadResult::fromJson(test::jsonObject(R"({"counts": 5})")));
     }
 
     void readWordStatus() {

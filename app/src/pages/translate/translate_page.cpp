@@ -161,6 +161,10 @@ void TranslatePage::swap() {
 }
 
 void TranslatePage::clear() {
+    // Answers still on their way belong to the text just cleared.
+    ++m_translateCounter;
+    ++m_examplesCounter;
+    m_busy = false;
     _setInput({});
     m_result.reset();
     m_error.clear();
@@ -271,8 +275,6 @@ void TranslatePage::addToDeck() {
 }
 
 void TranslatePage::fromPhoto(bool camera) {
-    if (m_busy)
-        return;
     detached(lcTranslate, [self = QPointer<TranslatePage>(this), camera]() -> QCoro::Task<> {
         if (self)
             co_await self->_fromPhoto(camera);

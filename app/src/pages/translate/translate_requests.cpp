@@ -123,6 +123,8 @@ QCoro::Task<> TranslatePage::_dictFallback(QString text, quint64 ticket) {
     if (!self || ticket != m_translateCounter)
         co_return;
     m_hits = hits.mid(0, kMaxHits);
+    // The examples of an earlier translation, still loading, must not replace these.
+    ++m_examplesCounter;
     m_examples = pairs;
     Q_EMIT changed();
 }
@@ -155,6 +157,7 @@ QCoro::Task<> TranslatePage::_addToDeck() {
     if (!m_result)
         co_return;
     const learn::NewCard card = learn::newCard(*m_result);
+    const quint64 shown = m_translateCounter;
     std::exception_ptr failure;
     try {
         co_await api::addMine(card.term, card.trans, card.course);
@@ -170,8 +173,11 @@ QCoro::Task<> TranslatePage::_addToDeck() {
     }
     if (!self)
         co_return;
-    m_added = true;
-    Q_EMIT changed();
+    // A translation made meanwhile is not the one added.
+    if (shown == m_translateCounter) {
+        m_added = true;
+        Q_EMIT changed();
+    }
     co_await syncDecks();
     if (!self)
         co_return;
@@ -181,11 +187,15 @@ QCoro::Task<> TranslatePage::_addToDeck() {
 
 QCoro::Task<> TranslatePage::_fromPhoto(bool camera) {
     QPointer<TranslatePage> self(this);
+    // Taken once the picture is chosen: a typed translation or a clear after it owns the page.
+    quint64 ticket = 0;
+    const auto superseded = [&] { return !self || ticket != m_translateCounter; };
     QString failure;
     try {
         const std::optional<QString> file = co_await vision::pickPhoto(camera);
         if (!file || !self)
             co_return;
+        ticket = ++m_translateCounter;
         m_photo = *file;
         m_busy = true;
         m_error.clear();
@@ -194,7 +204,7 @@ QCoro::Task<> TranslatePage::_fromPhoto(bool camera) {
         if (image.isEmpty())
             throw std::runtime_error("the picture could not be read");
         const api::Translation answer = co_await api::translatePhoto(image, direction());
-        if (!self)
+        if (superseded())
             co_return;
         _setInput(answer.source);
         m_result = answer;
@@ -208,9 +218,11 @@ QCoro::Task<> TranslatePage::_fromPhoto(bool camera) {
     } catch (const std::exception& e) {
         failure = QStringLiteral("Camera unavailable: ") + QString::fromUtf8(e.what());
     }
-    if (!self)
+    if (!self || (ticket != 0 && superseded()))
         co_return;
-    m_busy = false;
+    // Before a picture was chosen nothing was started here, and a typed translation may be.
+    if (ticket != 0)
+        m_busy = false;
     if (!failure.isEmpty())
         m_error = failure;
     Q_EMIT changed();

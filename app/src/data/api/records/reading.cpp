@@ -19,8 +19,8 @@ ReadWord ReadWord::fromJson(const QJsonObject& o) {
 }
 
 ReadResult ReadResult::fromJson(const QJsonObject& o) {
-    // Counts are never worth failing the analysis over: anything but a number reads as 0.
-    const QJsonObject counts = o.value(u"counts").toObject();
+    // "counts" must be an object when present; a count inside it that is not a number reads as 0.
+    const QJsonObject counts = strict::object(o, u"counts");
     const auto count = [&counts](QStringView key) { return jsonInt(counts.value(key)).value_or(0); };
     return {
         .text = strict::text(o, u"text"),
