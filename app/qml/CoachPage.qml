@@ -147,8 +147,8 @@ Item {
                         padding: 0
                         implicitWidth: chipText.implicitWidth + 28
                         implicitHeight: 34
-                        checkable: true
-                        checked: chosen
+                        Accessible.checkable: true
+                        Accessible.checked: chosen
                         Accessible.name: "Pace: " + modelData.label
                         contentItem: Text {
                             id: chipText

@@ -217,6 +217,8 @@ Item {
                                 implicitWidth: chipLabel.implicitWidth + 20
                                 implicitHeight: chipLabel.implicitHeight + 10
                                 Accessible.role: Accessible.CheckBox
+                                Accessible.checkable: true
+                                Accessible.checked: modelData.selected
                                 Accessible.name: modelData.name
                                 contentItem: Text {
                                     id: chipLabel

@@ -298,6 +298,15 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().last().target, "/api/next?course=en");
         pairedNotifier().raise();
         QCOMPARE(page.course(), "pt");
+        waitForLoad(page);
+
+        // A course taken out of the settings gives way to the primary one.
+        page.selectCourse("en");
+        waitForLoad(page);
+        settingsNotifier().set(Settings{}.copyWith(QStringList{"pt"}));
+        QCOMPARE(page.course(), "pt");
+        waitForLoad(page);
+        QCOMPARE(m_server->requests().last().target, "/api/next?course=pt");
     }
 };
 

@@ -118,6 +118,18 @@ private Q_SLOTS:
         QVERIFY(page.favouritesOnly());
         QCOMPARE(page.favouriteCount(), 1);
         QCOMPARE(shownTerms(page), QStringList{u"frase"_s});
+
+        // With the last favourite gone, so is its filter (and the chip that would clear it).
+        toggleFavorite(u"e1"_s);
+        QVERIFY(!page.favouritesOnly());
+        QCOMPARE(shownTerms(page), QStringList{u"frase"_s});
+
+        // A course taken out of the settings gives way to the primary one.
+        settingsNotifier().set(Settings{}.copyWith(QStringList{u"pt"_s, u"en"_s}));
+        QCOMPARE(page.course(), u"en"_s);
+        settingsNotifier().set(Settings{}.copyWith(QStringList{u"pt"_s}));
+        QCOMPARE(page.course(), u"pt"_s);
+        QCOMPARE(page.tagFilter(), u"frase"_s);
     }
 
     void emptyStatesInOrder() {

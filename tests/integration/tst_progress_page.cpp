@@ -237,6 +237,29 @@ private Q_SLOTS:
         QCOMPARE(page->course(), "pt");
     }
 
+    // Unpairing while a load waits on the server: the prompt stays, and the late answer is
+    // neither shown nor saved.
+    void aLoadOvertakenByUnpairingChangesNothing() {
+        const QString saved =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/tv_stats.json";
+        ScriptedServer server([](const ScriptedServer::Request& request) {
+            if (request.target.startsWith("/api/units"))
+                return ScriptedServer::Reply{ScriptedServer::answer(200, R"({"units": []})"), 500};
+            return ScriptedServer::Reply{ScriptedServer::answer(200, "{}")};
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        ProgressPage page;
+        QTRY_VERIFY(std::any_of(server.requests().cbegin(), server.requests().cend(),
+                                [](const auto& request) { return request.target.startsWith("/api/units"); }));
+        QCoro::waitFor(clearDeviceToken());
+        QVERIFY(loadsAfter(page, [] { pairedNotifier().raise(); }));
+        QVERIFY(!page.paired());
+        QTest::qWait(800);
+        QVERIFY(!page.paired());
+        QVERIFY(!page.hasStats());
+        QVERIFY(!QFile::exists(saved));
+    }
+
     void pairingTakesThePrimaryCourseAgain() {
         const auto page = openPage();
         settingsNotifier().set(Settings{}.copyWith(QStringList{"en", "pt"}, false));

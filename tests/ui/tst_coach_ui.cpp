@@ -36,6 +36,11 @@ class TestCoachUi : public QObject {
             QTest::keyClick(window, *c);
     }
 
+    static bool accessiblyChecked(QQuickItem* item) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+        return face && face->state().checkable && face->state().checked;
+    }
+
     static QString accessibleName(QQuickItem* item) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
         return face ? face->text(QAccessible::Name) : QString();
@@ -73,6 +78,11 @@ private Q_SLOTS:
         QVERIFY(tabTo(window, "pace_street"));
         QTest::keyClick(window, Qt::Key_Space);
         QCOMPARE(controller->level(), "street");
+        // A screen reader hears the chosen pace as the one checked chip.
+        QVERIFY(accessiblyChecked(test::findItem(window, "pace_street")));
+        QVERIFY(!accessiblyChecked(test::findItem(window, "pace_normal")));
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(accessiblyChecked(test::findItem(window, "pace_street")));
         QVERIFY(tabTo(window, "scene_cafe"));
         QCOMPARE(accessibleName(window->activeFocusItem()),
                  controller->scenes().first().label + ". " + controller->scenes().first().open);

@@ -33,7 +33,7 @@ CardPage::CardPage(QObject* parent)
     connect(&pairedNotifier(), &Counter::changed, this, &CardPage::_onPairing);
     connect(&refusalNotifier(), &RefusalNotifier::refused, this,
             [](int count) { Banners::instance().show(refusedText(count)); });
-    connect(&settingsNotifier(), &SettingsNotifier::changed, this, &CardPage::changed);
+    connect(&settingsNotifier(), &SettingsNotifier::changed, this, &CardPage::_onSettings);
     connect(&AnswerRetry::instance(), &AnswerRetry::queueEmptied, this, &CardPage::_onQueueEmptied);
     load();
 }
@@ -183,6 +183,14 @@ void CardPage::_onQueueEmptied() {
         return;
     m_offline = false;
     Q_EMIT changed();
+}
+
+void CardPage::_onSettings() {
+    // A course taken out of the settings leaves no chip to come back by: the primary one follows.
+    if (!settings().courses.contains(m_course))
+        selectCourse(settings().primaryCourse());
+    else
+        Q_EMIT changed();
 }
 
 void CardPage::_onPairing() {

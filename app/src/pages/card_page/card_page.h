@@ -110,6 +110,7 @@ private:
     QCoro::Task<> _refresh();
     QCoro::Task<> _answer(int grade, std::optional<DeckCard> chosen);
     void _startAnswer(int grade, std::optional<DeckCard> chosen);
+    void _onSettings();
     void _onPairing();
     void _onQueueEmptied();
     [[nodiscard]] QList<DeckCard> _buildOptions(const DeckCard& card);

@@ -39,6 +39,12 @@ CoachPage::CoachPage(QObject* parent)
     : QObject(parent)
     , m_course(settings().primaryCourse()) {
     connect(&pairedNotifier(), &Counter::changed, this, &CoachPage::_onPairing);
+    // A course taken out of the settings: the primary one's scenes follow, once an open scene
+    // has ended in its own course.
+    connect(&settingsNotifier(), &SettingsNotifier::changed, this, [this] {
+        if (!m_scene && !settings().courses.contains(m_course))
+            _onPairing();
+    });
     load();
 }
 
@@ -266,6 +272,8 @@ QCoro::Task<> CoachPage::_stop() {
     m_scene.reset();
     m_busy = false;
     Q_EMIT changed();
+    if (!settings().courses.contains(m_course))
+        _onPairing();
 }
 
 void CoachPage::_toBottom() {

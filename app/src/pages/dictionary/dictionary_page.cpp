@@ -47,13 +47,22 @@ DictionaryPage::DictionaryPage(QObject* parent)
     , m_recent(lookupHistory()) {
     connect(&favoritesNotifier(), &Counter::changed, this, [this] {
         m_favourites = favorites();
+        // The chip that turns the filter off is gone with the last favourite.
+        if (m_favourites->isEmpty())
+            m_favouritesOnly = false;
         _redraw();
     });
     connect(&deckNotifier(), &Counter::changed, this, [this] {
         _reindex();
         _redraw();
     });
-    connect(&settingsNotifier(), &SettingsNotifier::changed, this, &DictionaryPage::_redraw);
+    connect(&settingsNotifier(), &SettingsNotifier::changed, this, [this] {
+        // A course taken out of the settings leaves no chip to come back by.
+        if (!settings().courses.contains(m_course))
+            selectCourse(settings().primaryCourse());
+        else
+            _redraw();
+    });
     connect(&inbox::dictTagRequest(), &InboxValue::changed, this, &DictionaryPage::_onTagRequest);
     loadCachedDeck(m_course);
     _reindex();

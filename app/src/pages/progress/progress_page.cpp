@@ -39,6 +39,11 @@ ProgressPage::ProgressPage(QObject* parent)
     : QObject(parent)
     , m_course(settings().primaryCourse()) {
     connect(&pairedNotifier(), &Counter::changed, this, &ProgressPage::_onPairing);
+    // A course taken out of the settings: the primary one's numbers follow.
+    connect(&settingsNotifier(), &SettingsNotifier::changed, this, [this] {
+        if (!settings().courses.contains(m_course))
+            _onPairing();
+    });
     load();
 }
 
@@ -157,11 +162,15 @@ void ProgressPage::_onPairing() {
 
 QCoro::Task<> ProgressPage::_load() {
     QPointer<ProgressPage> self(this);
+    const quint64 generation = ++m_loadGeneration;
+    // A load that a newer one (a refresh, a change of pairing) overtook changes nothing, not
+    // even the saved numbers: they may be another pairing's.
+    const auto current = [&self, generation] { return self && self->m_loadGeneration == generation; };
     m_loading = true;
     Q_EMIT changed();
 
     const std::optional<QString> token = co_await deviceToken();
-    if (!self)
+    if (!current())
         co_return;
     if (!isPaired(token)) {
         m_paired = false;
@@ -179,7 +188,7 @@ QCoro::Task<> ProgressPage::_load() {
         // Read before it is kept: an answer that cannot be read must not replace good saved numbers.
         stats = api::Stats::fromJson(answer);
     } catch (const api::ApiException& error) {
-        if (!self)
+        if (!current())
             co_return;
         if (error.isUnpaired()) {
             m_paired = false;
@@ -189,13 +198,13 @@ QCoro::Task<> ProgressPage::_load() {
         _showCached({});
         co_return;
     } catch (const api::RecordTypeError&) {
-        if (self)
+        if (current())
             _showCached(kUnreadable);
         co_return;
     }
-    cacheStats(QJsonObject{{QStringLiteral("stats"), answer}, {QStringLiteral("course"), course}});
-    if (!self)
+    if (!current())
         co_return;
+    cacheStats(QJsonObject{{QStringLiteral("stats"), answer}, {QStringLiteral("course"), course}});
     m_stats = std::move(stats);
     m_units = std::move(units);
     m_offline = false;

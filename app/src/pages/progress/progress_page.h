@@ -81,6 +81,7 @@ private:
     std::optional<api::Stats> m_stats;
     QList<api::UnitStat> m_units;
     QString m_course;
+    quint64 m_loadGeneration = 0;
 };
 
 } // namespace tovira
