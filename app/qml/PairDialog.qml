@@ -8,21 +8,31 @@ import Tovira
 AppDialog {
     id: dialog
     objectName: "pairDialog"
-    signal paired
+    // The dialog is done with: closed without a code, or its code checked (and stored when good).
+    signal done
+    property bool submitted: false
 
     title: "Pairing code"
 
     PairDialogController {
         id: controller
-        onFinished: ok => { if (ok) dialog.paired() }
+        onFinished: {
+            dialog.submitted = false
+            dialog.done()
+        }
     }
 
     onOpened: {
         codeField.text = ""
         codeField.forceActiveFocus()
     }
+    onClosed: if (!submitted) dialog.done()
 
+    // One code at a time: the dialog opened again while a code is checked takes no other.
     function submit() {
+        if (controller.checking)
+            return
+        submitted = true
         dialog.close()
         controller.submit(codeField.text)
     }
@@ -70,6 +80,7 @@ AppDialog {
         FilledButton {
             objectName: "pairButton"
             text: "Pair"
+            enabled: !controller.checking
             onClicked: dialog.submit()
         }
     }

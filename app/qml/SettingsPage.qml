@@ -342,8 +342,7 @@ Item {
     LazyPopup {
         id: pairDialog
         sourceComponent: PairDialog {
-            onPaired: controller.refresh()
-            onClosed: controller.pairDialogClosed()
+            onDone: controller.pairDialogClosed()
         }
     }
 }

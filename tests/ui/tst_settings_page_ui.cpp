@@ -5,6 +5,7 @@
 #include "pages/settings/settings_page.h"
 #include "quick_harness.h"
 #include "real_keyring.h"
+#include "scripted_server.h"
 #include "test_env.h"
 #include "theme/theme.h"
 
@@ -53,6 +54,52 @@ private Q_SLOTS:
     }
 
     void init() { settingsNotifier().set(Settings{}); }
+
+    // After a code is given, the device row waits for its check, and the dialog opened again
+    // meanwhile takes no second code.
+    void pairingWaitsForTheCheck() {
+        test::ScriptedServer server([](const test::ScriptedServer::Request&) {
+            return test::ScriptedServer::Reply{
+                test::ScriptedServer::answer(401, R"({"error":"Unknown token"})"), 1500};
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        QCoro::waitFor(clearDeviceToken());
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = openSettings(engine);
+        QVERIFY(window);
+        auto* controller = qobject_cast<SettingsPage*>(test::findObject(window, "settingsController"));
+        QVERIFY(controller);
+        QTRY_VERIFY(test::findItem(window, "pairButton") &&
+                    test::findItem(window, "pairButton")->isVisible());
+        QVERIFY(tabTo(window, "pairButton"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = test::findObject(window, "pairDialog")) && dialog->property("opened").toBool());
+        for (const char key : QByteArrayLiteral("1a2b3c4d"))
+            QTest::keyClick(window, key);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(controller->pairing());
+
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        for (const char key : QByteArrayLiteral("5e6f"))
+            QTest::keyClick(window, key);
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(dialog->property("visible").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(controller->pairing());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->pairing(), 10000);
+        const auto checks =
+            std::count_if(server.requests().cbegin(), server.requests().cend(), [](const auto& r) {
+                return r.headers.value("x-device-token").startsWith("1a2b") ||
+                       r.headers.value("x-device-token").startsWith("5e6f");
+            });
+        QCOMPARE(checks, 1);
+        api::ApiClient::instance().setBaseUrl("http://127.0.0.1:9");
+    }
 
     void aPickerByKeyboard() {
         QQmlApplicationEngine engine;

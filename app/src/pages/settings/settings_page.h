@@ -88,8 +88,8 @@ public:
     Q_INVOKABLE void downloadPack(const QString& id);
     Q_INVOKABLE void deletePack(const QString& id);
     Q_INVOKABLE void unpair();
-    // The pair dialog opens (the view shows it on pairDialogRequested) and, once it has closed,
-    // pairDialogClosed() brings the numbers up to date.
+    // The pair dialog opens (the view shows it on pairDialogRequested) and, once it is done with
+    // (closed without a code, or its code checked), pairDialogClosed() brings the numbers up to date.
     Q_INVOKABLE void pair();
     Q_INVOKABLE void pairDialogClosed();
     Q_INVOKABLE void openBot();

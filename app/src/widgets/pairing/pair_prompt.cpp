@@ -81,10 +81,12 @@ void PairDialog::submit(const QString& code) {
 QCoro::Task<> PairDialog::_submit(QString code) {
     QPointer<PairDialog> self(this);
     m_checking = true;
+    Q_EMIT checkingChanged();
     const pairing::PairOutcome outcome = co_await pairing::pairWithCode(code);
     if (!self)
         co_return;
     m_checking = false;
+    Q_EMIT checkingChanged();
     if (const QString banner = pairing::bannerFor(outcome); !banner.isEmpty())
         Banners::instance().show(banner);
     Q_EMIT finished(outcome == pairing::PairOutcome::Accepted);

@@ -41,14 +41,17 @@ private:
 class PairDialog : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(PairDialogController)
+    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
 public:
     using QObject::QObject;
 
     // The code as typed; answers through finished(paired).
     Q_INVOKABLE void submit(const QString& code);
+    [[nodiscard]] bool checking() const { return m_checking; }
 
 Q_SIGNALS:
     void finished(bool paired);
+    void checkingChanged();
 
 private:
     QCoro::Task<> _submit(QString code);
