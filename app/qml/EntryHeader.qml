@@ -33,8 +33,15 @@ RowLayout {
         visible: header.controller.hasAudio
         tip: "Listen (hold for slow)"
         contentItem: Icon { glyph: Icons.volumeUp; size: 22; tint: Theme.kAccent }
+        Accessible.description: "Shift+Enter plays it slowly"
         onClicked: header.controller.playAudio(false)
         onPressAndHold: header.controller.playAudio(true)
+        Keys.onPressed: event => {
+            if (KeyGestures.isSlowPress(event)) {
+                event.accepted = true
+                header.controller.playAudio(true)
+            }
+        }
     }
     HeaderButton {
         objectName: "entryFavourite"

@@ -108,8 +108,15 @@ ColumnLayout {
                             tint: Theme.kAccent
                             tip: "Listen (hold for slow)"
                             Layout.alignment: Qt.AlignTop
+                            Accessible.description: "Shift+Enter speaks it slowly"
                             onClicked: view.controller.speakExample(index, false)
                             onPressAndHold: view.controller.speakExample(index, true)
+                            Keys.onPressed: event => {
+                                if (KeyGestures.isSlowPress(event)) {
+                                    event.accepted = true
+                                    view.controller.speakExample(index, true)
+                                }
+                            }
                         }
                     }
                 }

@@ -16,6 +16,13 @@ ToolButton {
     ToolTip.delay: 600
     ToolTip.text: "Listen (hold for slow)"
     contentItem: Icon { glyph: Icons.volumeUp; size: speaker.glyphSize; tint: Theme.kMuted }
+    Accessible.description: "Shift+Enter speaks it slowly"
     onClicked: speaker.speak(false)
     onPressAndHold: speaker.speak(true)
+    Keys.onPressed: event => {
+        if (KeyGestures.isSlowPress(event)) {
+            event.accepted = true
+            speaker.speak(true)
+        }
+    }
 }

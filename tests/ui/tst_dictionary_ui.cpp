@@ -5,9 +5,12 @@
 #include "main/tovira_app.h"
 #include "pages/card_page/card_page.h"
 #include "pages/dictionary/dictionary_page.h"
+#include "platform/plugin_registry.h"
 #include "quick_harness.h"
 #include "real_keyring.h"
+#include "recording_player.h"
 #include "scripted_server.h"
+#include "services/audio/audio_cache.h"
 #include "test_env.h"
 
 #include <QCoroTask>
@@ -24,6 +27,7 @@ using tovira::test::ScriptedServer;
 class TestDictionaryUi : public QObject {
     Q_OBJECT
     std::unique_ptr<ScriptedServer> m_server;
+    test::RecordingPlayer* m_player = nullptr;
 
     static QJsonObject cardJson(int i, const QString& term, const QString& trans) {
         return {{"id", u"d%1"_s.arg(i)},
@@ -31,6 +35,7 @@ class TestDictionaryUi : public QObject {
                 {"term", term},
                 {"trans", trans},
                 {"unit", "casa"},
+                {"audio", term + u".mp3"_s},
                 {"entry", QJsonObject{{"meanings", QJsonArray{QJsonObject{{"trans", trans}}}}}}};
     }
 
@@ -59,6 +64,8 @@ private Q_SLOTS:
         test::freshAppData();
         prepareApplication();
         test::useRealKeyring(this);
+        m_player = new test::RecordingPlayer(this);
+        PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioPlayback), m_player);
         QCoro::waitFor(setDeviceToken(u"device-ui"_s));
         m_server = std::make_unique<ScriptedServer>([](const ScriptedServer::Request& request) {
             if (request.target.startsWith("/api/deck")) {
@@ -108,6 +115,17 @@ private Q_SLOTS:
         QTRY_VERIFY(sheetOpen(window));
         QTRY_COMPARE(item(window, u"entryTerm"_s)->property("text").toString(), page->cardAt(1)->term);
         QVERIFY(item(window, u"recentStrip"_s)->isVisible());
+
+        // The speaker: Space plays the word, Shift+Enter plays it slowly.
+        const QString term = page->cardAt(1)->term;
+        test::writeFile(*audio::_cacheFile(term + u".mp3"_s), "sound");
+        for (int i = 0; i < 40 && window->activeFocusItem()->objectName() != u"entryListen"_s; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem()->objectName(), u"entryListen"_s);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY2(m_player->calls.contains(u"rate 1"_s), qPrintable(m_player->calls.join(u", "_s)));
+        QTest::keyClick(window, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_VERIFY(m_player->calls.contains(u"rate 0.65"_s));
 
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!sheetOpen(window));
