@@ -114,14 +114,11 @@ Item {
             }
         }
 
-        ListView {
+        ChipRow {
             objectName: "unitChips"
             Layout.fillWidth: true
             implicitHeight: 34
-            orientation: ListView.Horizontal
             spacing: 6
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
             model: [""].concat(controller.units)
             delegate: DictionaryChip {
                 required property string modelData
@@ -132,15 +129,12 @@ Item {
             }
         }
 
-        ListView {
+        ChipRow {
             objectName: "tagChips"
             Layout.fillWidth: true
             implicitHeight: 34
             visible: controller.tags.length > 0
-            orientation: ListView.Horizontal
             spacing: 6
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
             header: Row {
                 DictionaryChip {
                     objectName: "favouritesChip"
@@ -185,13 +179,10 @@ Item {
                     onClicked: controller.clearRecent()
                 }
             }
-            ListView {
+            ChipRow {
                 Layout.fillWidth: true
                 implicitHeight: 58
-                orientation: ListView.Horizontal
                 spacing: 8
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
                 model: controller.recent
                 delegate: AbstractButton {
                     id: small

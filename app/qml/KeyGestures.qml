@@ -8,4 +8,26 @@ QtObject {
         return (event.modifiers & Qt.ShiftModifier)
             && (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
     }
+
+    // Scrolls `flickable` until `item`, when it lies in its content, is wholly in view: the
+    // control Tab moves to is never left outside the visible part of a scrolled list.
+    function reveal(flickable, item) {
+        let inside = false
+        for (let p = item; p && !inside; p = p.parent)
+            inside = p === flickable.contentItem
+        if (!inside)
+            return
+        const at = item.mapToItem(flickable.contentItem, 0, 0)
+        const margin = 8
+        if (at.x < flickable.contentX)
+            flickable.contentX = Math.max(flickable.originX, at.x - margin)
+        else if (at.x + item.width > flickable.contentX + flickable.width)
+            flickable.contentX = Math.min(flickable.originX + flickable.contentWidth - flickable.width,
+                                          at.x + item.width - flickable.width + margin)
+        if (at.y < flickable.contentY)
+            flickable.contentY = Math.max(flickable.originY, at.y - margin)
+        else if (at.y + item.height > flickable.contentY + flickable.height)
+            flickable.contentY = Math.min(flickable.originY + flickable.contentHeight - flickable.height,
+                                          at.y + item.height - flickable.height + margin)
+    }
 }

@@ -1,4 +1,5 @@
 #include "data/api/api_client.h"
+#include "data/curriculum.h"
 #include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
 #include "data/store/settings.h"
@@ -27,6 +28,7 @@ using tovira::test::ScriptedServer;
 class TestDictionaryUi : public QObject {
     Q_OBJECT
     std::unique_ptr<ScriptedServer> m_server;
+    QJsonArray m_deck; // what the server's deck call answers
     test::RecordingPlayer* m_player = nullptr;
 
     static QJsonObject cardJson(int i, const QString& term, const QString& trans) {
@@ -67,13 +69,12 @@ private Q_SLOTS:
         m_player = new test::RecordingPlayer(this);
         PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioPlayback), m_player);
         QCoro::waitFor(setDeviceToken(u"device-ui"_s));
-        m_server = std::make_unique<ScriptedServer>([](const ScriptedServer::Request& request) {
-            if (request.target.startsWith("/api/deck")) {
-                const QJsonArray cards{cardJson(0, u"casa"_s, u"house"_s), cardJson(1, u"gato"_s, u"cat"_s),
-                                       cardJson(2, u"gaivota"_s, u"seagull"_s)};
+        m_deck = {cardJson(0, u"casa"_s, u"house"_s), cardJson(1, u"gato"_s, u"cat"_s),
+                  cardJson(2, u"gaivota"_s, u"seagull"_s)};
+        m_server = std::make_unique<ScriptedServer>([this](const ScriptedServer::Request& request) {
+            if (request.target.startsWith("/api/deck"))
                 return ScriptedServer::Reply{
-                    ScriptedServer::answer(200, QJsonDocument(QJsonObject{{"cards", cards}}).toJson())};
-            }
+                    ScriptedServer::answer(200, QJsonDocument(QJsonObject{{"cards", m_deck}}).toJson())};
             if (request.target.startsWith("/api/next")) {
                 const QJsonObject next{{"card", cardJson(1, u"gato"_s, u"cat"_s)}, {"isNew", false}};
                 return ScriptedServer::Reply{ScriptedServer::answer(200, QJsonDocument(next).toJson())};
@@ -130,6 +131,37 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!sheetOpen(window));
         QCOMPARE(page->query(), u"ga"_s);
+    }
+
+    // Tab walks a row of chips wider than the window to its end, each chip scrolled into view.
+    void tabReachesTheLastChipOfARow() {
+        const QStringList units = curriculum(u"pt"_s);
+        QVERIFY(units.size() > 12);
+        const QJsonArray before = m_deck;
+        m_deck = {};
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            QJsonObject json = cardJson(int(10 + i), u"termo %1"_s.arg(i), u"word %1"_s.arg(i));
+            json.insert("unit", units.at(i));
+            m_deck.append(json);
+        }
+        QCoro::waitFor(syncDecks());
+        const QString lastChip = u"unitChip_"_s + units.last();
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = open(engine);
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY2(
+            (row = item(window, u"unitChips"_s)) && row->property("count").toInt() == units.size() + 1,
+            qPrintable(u"%1 of %2"_s.arg(row ? row->property("count").toInt() : -1).arg(units.size() + 1)));
+        for (int i = 0; i < 120 && window->activeFocusItem()->objectName() != lastChip; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* last = window->activeFocusItem();
+        QCOMPARE(last->objectName(), lastChip);
+        const QPointF at = last->mapToItem(row, {0, 0});
+        QVERIFY2(at.x() >= 0 && at.x() + last->width() <= row->width(), qPrintable(QString::number(at.x())));
+        m_deck = before;
+        QCoro::waitFor(syncDecks());
     }
 
     void moreOnTheCardPage() {

@@ -3,6 +3,7 @@
 #include "test_env.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -24,7 +25,8 @@ private Q_SLOTS:
         while (it.hasNext()) {
             const QString path = it.next();
             // A singleton is not created on its own; the views that use it load it.
-            if (path.endsWith(u"/Icons.qml") || path.endsWith(u"/Metrics.qml"))
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("pragma Singleton"))
                 continue;
             QTest::newRow(qPrintable(QFileInfo(path).fileName())) << "qrc" + path;
         }
