@@ -167,6 +167,12 @@ private Q_SLOTS:
         QVERIFY(!page.offline());
         QCOMPARE(page.suggestionRows().first().toMap().value(u"line"_s).toString(),
                  page.suggestions().first().trans);
+
+        // Another course asks its own word list: the first course's hits do not stay.
+        page.selectCourse(u"en"_s);
+        QCOMPARE(page.emptyState(), u"searching"_s);
+        QTRY_VERIFY(page.emptyState() != u"searching"_s);
+        QCOMPARE(page.suggestionQuery(), u"janela"_s);
     }
 
     void aFoundWordOpensAndIsRemembered() {

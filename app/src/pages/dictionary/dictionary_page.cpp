@@ -134,6 +134,11 @@ void DictionaryPage::selectCourse(const QString& course) {
     loadCachedDeck(course);
     m_course = course;
     m_unit.reset();
+    // The server's suggestions were the other course's; a search still on its way too.
+    ++m_suggestionCounter;
+    m_pendingSuggestion.reset();
+    m_suggestions.clear();
+    m_suggestionQuery.clear();
     _reindex();
     _redraw();
 }
