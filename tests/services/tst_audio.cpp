@@ -37,6 +37,8 @@ class TestAudio : public QObject {
             return {ScriptedServer::answer(404, R"({"error":"No such audio file"})")};
         if (key == "empty.wav")
             return {ScriptedServer::answer(200, "", "audio/wav")};
+        if (key == "slow speech")
+            return {ScriptedServer::answer(200, m_wav, "audio/wav"), 400};
         if (key == "cut.wav")
             return {"HTTP/1.1 200 OK\r\nContent-Type: audio/wav\r\nContent-Length: 1000\r\n\r\nRIFF", 0,
                     true};
@@ -87,6 +89,17 @@ private Q_SLOTS:
         m_server.reset(); // no connection from here on
         QVERIFY(QCoro::waitFor(audio::speak("a", "pt")));
         QCOMPARE(m_player->calls, played(file) + played(file));
+    }
+
+    // A sound asked for after a slow one plays; the slow one, when it arrives, is kept for next
+    // time but does not cut in.
+    void aLateSoundDoesNotCutInOverANewerOne() {
+        test::writeFile(cached("ready.wav"), m_wav);
+        auto slow = audio::speak("slow speech", "pt");
+        QVERIFY(QCoro::waitFor(audio::playAudio(url("ready.wav"))));
+        QVERIFY(!QCoro::waitFor(std::move(slow)));
+        QCOMPARE(m_player->calls, played("audio_ready.wav"));
+        QCOMPARE(cacheFiles().size(), 2);
     }
 
     void eachCourseHasItsOwnSpeech() {

@@ -60,10 +60,15 @@ bool playFile(const QString& path, double rate) {
     return _playAtRate(QUrl::fromLocalFile(path), rate);
 }
 
+// Every sound asked for takes the next number; one that arrives after a newer one was asked for
+// is kept in the cache but not played over it.
+quint64 g_latestSound = 0;
+
 } // namespace
 
 QCoro::Task<bool> speak(QString text, QString course, bool slow) {
     try {
+        const quint64 ticket = ++g_latestSound;
         const QString name = _speechName(text, course);
         if (const std::optional<QString> cached = _cacheFile(name); cached && _isPresent(*cached))
             co_return playFile(*cached, rateFor(slow));
@@ -74,7 +79,7 @@ QCoro::Task<bool> speak(QString text, QString course, bool slow) {
         if (!audio)
             co_return false;
         const std::optional<QString> file = _cacheFile(name);
-        if (!file || !_store(*file, *audio))
+        if (!file || !_store(*file, *audio) || ticket != g_latestSound)
             co_return false;
         co_return playFile(*file, rateFor(slow));
     } catch (...) {
@@ -84,6 +89,7 @@ QCoro::Task<bool> speak(QString text, QString course, bool slow) {
 
 QCoro::Task<bool> playAudio(QString url, bool slow) {
     try {
+        const quint64 ticket = ++g_latestSound;
         const double rate = rateFor(slow);
         const std::optional<QString> file = _cacheFile(lastSegment(url));
         if (file && _isPresent(*file))
@@ -92,11 +98,13 @@ QCoro::Task<bool> playAudio(QString url, bool slow) {
         const std::optional<QByteArray> audio = co_await _download(request, std::nullopt, kPlayLimit);
         if (!audio)
             co_return false;
+        if (file && !_store(*file, *audio))
+            co_return false;
+        if (ticket != g_latestSound)
+            co_return false;
         // Without a cache folder the player streams the URL itself; the bytes just fetched are lost.
         if (!file)
             co_return _playAtRate(QUrl(url), rate);
-        if (!_store(*file, *audio))
-            co_return false;
         co_return playFile(*file, rate);
     } catch (...) {
         co_return false;
