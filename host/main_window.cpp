@@ -21,7 +21,11 @@ MainWindow::MainWindow(const QString& launchLink, QObject* parent)
 void MainWindow::_raise() {
     for (QObject* root : m_engine.rootObjects()) {
         if (auto* window = qobject_cast<QQuickWindow*>(root)) {
-            window->show();
+            // show() leaves a minimised window minimised.
+            if (window->windowStates() & Qt::WindowMinimized)
+                window->showNormal();
+            else
+                window->show();
             window->raise();
             window->requestActivate();
         }

@@ -7,6 +7,8 @@ import Tovira
 Dialog {
     id: dialog
     modal: true
+    // Takes the focus when it opens: Tab walks its buttons, Escape closes it.
+    focus: true
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 48 : 420)

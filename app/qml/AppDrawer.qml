@@ -7,6 +7,8 @@ import Tovira
 Drawer {
     id: drawer
     objectName: "appDrawer"
+    // Takes the focus when it opens: Tab walks its rows, Escape closes it.
+    focus: true
     signal readerRequested
     signal howItWorksRequested
 

@@ -11,6 +11,7 @@ ItemDelegate {
     property string subtitle
 
     Layout.fillWidth: true
+    focusPolicy: Qt.StrongFocus
     Accessible.name: title
     leftPadding: 20
     rightPadding: 16

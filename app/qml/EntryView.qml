@@ -29,22 +29,7 @@ Item {
         sequences: [StandardKey.Copy]
         onActivated: controller.copy()
     }
-    // Page Down and Page Up scroll the sheet; the control Tab reaches scrolls into view.
-    Shortcut {
-        sequences: [StandardKey.MoveToNextPage]
-        onActivated: view.scrollBy(flick.height * 0.9)
-    }
-    Shortcut {
-        sequences: [StandardKey.MoveToPreviousPage]
-        onActivated: view.scrollBy(-flick.height * 0.9)
-    }
-    function scrollBy(distance) {
-        flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, flick.contentY + distance))
-    }
-    Connections {
-        target: view.Window.window
-        function onActiveFocusItemChanged() { KeyGestures.reveal(flick, view.Window.activeFocusItem) }
-    }
+    KeyboardScroll { flickable: flick }
 
     Flickable {
         id: flick

@@ -12,6 +12,8 @@ QtObject {
     // Scrolls `flickable` until `item`, when it lies in its content, is wholly in view: the
     // control Tab moves to is never left outside the visible part of a scrolled list.
     function reveal(flickable, item) {
+        if (!flickable || !item)
+            return
         let inside = false
         for (let p = item; p && !inside; p = p.parent)
             inside = p === flickable.contentItem

@@ -161,6 +161,8 @@ Rectangle {
             }
         }
 
+        KeyboardScroll { flickable: list }
+
         Flickable {
             id: list
             objectName: "verbDetailList"

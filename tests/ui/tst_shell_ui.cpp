@@ -105,6 +105,33 @@ private Q_SLOTS:
         }
     }
 
+    // The drawer and its dialog by keyboard: they take the focus when they open, Tab walks their
+    // controls, Escape closes them.
+    void theDrawerAndItsDialogByKeyboard() {
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        window->requestActivate();
+        QTRY_VERIFY(window->isActive());
+        QObject* drawer = nullptr;
+        QTRY_VERIFY((drawer = test::findObject(window, "appDrawer")) != nullptr);
+        QMetaObject::invokeMethod(window, "openDrawer");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!drawer->property("visible").toBool());
+
+        QMetaObject::invokeMethod(window, "openDrawer");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        for (int i = 0; i < 30 && window->activeFocusItem()->objectName() != "linkHowItWorks"; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem()->objectName(), "linkHowItWorks");
+        QTest::keyClick(window, Qt::Key_Space);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = test::findObject(window, "howItWorks")) && dialog->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
     void theReaderOpensOverTheShellAndGoesBack() {
         QQmlApplicationEngine engine;
         start(engine);

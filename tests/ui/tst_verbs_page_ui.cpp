@@ -82,6 +82,12 @@ private Q_SLOTS:
         list->setProperty("contentY", 0);
         QVERIFY(test::findItem(detail, "sectionChip2")->property("current").toBool());
 
+        // Page Down scrolls without a pointer, and Page Up comes back.
+        QTest::keyClick(window, Qt::Key_PageDown);
+        QTRY_VERIFY(list->property("contentY").toReal() > 0);
+        QTest::keyClick(window, Qt::Key_PageUp);
+        QTRY_COMPARE(list->property("contentY").toReal(), 0.0);
+
         // Esc goes back to the list, with the typing in the search field again.
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!test::findItem(window, "verbDetailPage"));
