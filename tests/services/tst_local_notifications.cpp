@@ -86,12 +86,32 @@ private Q_SLOTS:
         }
         m_now = m_now.addSecs(300);
         host::DesktopNotifications restarted;
+        QCOMPARE(QCoro::waitFor(restarted.pendingCount()), 1);
+        // No service manager answers in the tests: the app's own timer shows reminders, and the
+        // one missed while closed leaves the file.
+        QCoro::waitFor(restarted.initialize());
         QCOMPARE(restarted.pending(), QList{later});
         const host::DesktopNotifications again;
         QCOMPARE(again.pending(), QList{later});
         // A missed reminder would be shown on the first turn of the event loop.
         QTest::qWait(200);
         QCOMPARE(m_service.shown, QStringList());
+    }
+
+    void nothingShowsBeforeItIsKnownWhoShowsReminders() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<ScheduledNotification> file{reminder(0, now.addMSecs(100)),
+                                                reminder(1, now.addSecs(3600))};
+        {
+            host::DesktopNotifications scheduler;
+            QCoro::waitFor(scheduler.schedule(file));
+        }
+        // Where the service manager shows them, the app showing one too would show it twice.
+        host::DesktopNotifications restarted;
+        QTest::qWait(300);
+        QCOMPARE(m_service.shown, QStringList());
+        QCOMPARE(restarted.pending(), file);
+        QCOMPARE(QCoro::waitFor(restarted.pendingCount()), 1);
     }
 
     void aScheduleThatCannotBeSavedIsAnError() {

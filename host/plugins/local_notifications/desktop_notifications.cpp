@@ -39,10 +39,10 @@ DesktopNotifications::DesktopNotifications(QObject* parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &DesktopNotifications::_showDue);
+    // Nothing is dropped or armed before initialize() knows who shows the reminders: where the
+    // service manager does, the ones that fell due are its to show, and the app showing them too
+    // would show them twice.
     m_pending = readReminders(m_file);
-    if (!takeDue(m_pending, clock::now()).isEmpty())
-        writeReminders(m_file, m_pending);
-    _arm();
 }
 
 QCoro::Task<> DesktopNotifications::initialize() {
@@ -60,9 +60,12 @@ QCoro::Task<> DesktopNotifications::initialize() {
     if (managed) {
         m_useTimerUnit = true;
         m_timer.stop();
-    } else {
-        qCInfo(lcReminders) << "No user service manager answers: reminders show only while the app is open";
+        co_return;
     }
+    qCInfo(lcReminders) << "No user service manager answers: reminders show only while the app is open";
+    if (!takeDue(m_pending, clock::now()).isEmpty())
+        writeReminders(m_file, m_pending);
+    _arm();
 }
 
 QCoro::Task<bool> DesktopNotifications::requestPermission() {
@@ -90,7 +93,11 @@ QCoro::Task<> DesktopNotifications::schedule(QList<ScheduledNotification> notifi
 }
 
 QCoro::Task<int> DesktopNotifications::pendingCount() {
-    co_return int(m_pending.size());
+    // Reminders whose time came are shown or being shown, also those the reminder program took
+    // out of the file behind the app's back.
+    const QDateTime now = clock::now();
+    co_return int(std::count_if(m_pending.cbegin(), m_pending.cend(),
+                                [&](const ScheduledNotification& reminder) { return reminder.at > now; }));
 }
 
 QCoro::Task<> DesktopNotifications::_replace(QList<ScheduledNotification> pending) {

@@ -11,7 +11,7 @@ namespace tovira::host {
 // service. Where a user service manager answers, a timer unit of its own starts the reminder
 // program at each time, also while the app is closed; elsewhere a timer of the app shows them
 // while it runs, and reminders whose time passed while the app was closed are dropped when it
-// starts, not shown all at once.
+// is initialised, not shown all at once.
 class DesktopNotifications : public LocalNotifications {
     Q_OBJECT
 public:
