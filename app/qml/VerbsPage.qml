@@ -16,12 +16,7 @@ Item {
     VerbsPageController {
         id: controller
         objectName: "verbsController"
-        // A verb that arrives after the user went to another tab is not pushed over it.
         onOpened: detail => {
-            if (!page.visible) {
-                detail.deleteLater()
-                return
-            }
             search.focus = false
             page.screenRequested(detailScreen, { controller: detail })
         }
@@ -35,8 +30,11 @@ Item {
     // Typing goes to the search field whenever the tab is shown; a list that could not be
     // loaded is asked for again.
     onVisibleChanged: {
-        if (!visible)
+        // A verb that arrives after the user went to another tab is not pushed over it.
+        if (!visible) {
+            controller.dropShow()
             return
+        }
         search.forceActiveFocus()
         if (controller.verbCount === 0)
             controller.loadVerbs()

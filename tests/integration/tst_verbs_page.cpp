@@ -211,6 +211,38 @@ private Q_SLOTS:
         QCOMPARE(server.requests().size(), 3);
     }
 
+    // Of two verbs chosen in a row only the newer opens, and a verb still on its way when the
+    // user leaves the page neither opens nor says it failed.
+    void onlyTheNewestShowAnswers() {
+        ScriptedServer server([](const ScriptedServer::Request& request) {
+            const QUrlQuery query(QUrl::fromEncoded(request.target).query());
+            if (query.hasQueryItem("list"))
+                return ScriptedServer::Reply{ScriptedServer::answer(200, R"({"verbs":[]})")};
+            const QString verb = query.queryItemValue("v", QUrl::FullyDecoded);
+            if (verb == "xyz")
+                return ScriptedServer::Reply{ScriptedServer::answer(200, R"({"verb":"xyz"})"), 300};
+            return ScriptedServer::Reply{ScriptedServer::answer(200, R"({"verb":")" + verb.toUtf8() +
+                                                                         R"(","conj":{"presente":["sou"]}})"),
+                                         verb == "ser" ? 300 : 0};
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        VerbsPage page;
+        QSignalSpy banners(&Banners::instance(), &Banners::shown);
+        QSignalSpy opened(&page, &VerbsPage::opened);
+        page.show("ser");
+        page.show("ter");
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().value<VerbDetailPage*>()->verb(), "ter");
+        QVERIFY(!page.busy());
+        page.show("xyz");
+        QTRY_VERIFY(page.busy());
+        page.dropShow();
+        QVERIFY(!page.busy());
+        QTest::qWait(500);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(banners.count(), 0);
+    }
+
     void failedListStaysEmptyButFormsAreLookedUp() {
         ScriptedServer server([](const ScriptedServer::Request& request) {
             if (request.target.contains("list"))

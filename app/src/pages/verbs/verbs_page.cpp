@@ -118,9 +118,18 @@ QCoro::Task<> VerbsPage::_findForm(QString text) {
     _list();
 }
 
+void VerbsPage::dropShow() {
+    ++m_showCounter;
+    if (!m_showing)
+        return;
+    m_showing = false;
+    Q_EMIT changed();
+}
+
 QCoro::Task<> VerbsPage::_show(QString verb) {
     QPointer<VerbsPage> self(this);
-    ++m_busyCount;
+    const quint64 mine = ++m_showCounter;
+    m_showing = true;
     Q_EMIT changed();
     std::optional<api::Conjugation> conjugation;
     try {
@@ -128,9 +137,9 @@ QCoro::Task<> VerbsPage::_show(QString verb) {
     } catch (const std::exception& e) {
         qCInfo(lcVerbs) << "conjugation not fetched:" << e.what();
     }
-    if (!self)
+    if (!self || m_showCounter != mine)
         co_return;
-    --m_busyCount;
+    m_showing = false;
     Q_EMIT changed();
     if (!conjugation) {
         Banners::instance().show(u"«"_s + verb + u"» is not a verb we can conjugate."_s);

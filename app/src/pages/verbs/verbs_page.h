@@ -29,7 +29,7 @@ public:
     [[nodiscard]] int verbCount() const { return int(m_verbs.size()); }
     [[nodiscard]] QString query() const { return m_query; }
     void setQuery(const QString& query);
-    [[nodiscard]] bool busy() const { return m_busyCount > 0; }
+    [[nodiscard]] bool busy() const { return m_showing; }
     [[nodiscard]] QVariantList rows() const { return m_rows; }
     [[nodiscard]] int current() const { return m_current; }
     void setCurrent(int row);
@@ -40,8 +40,11 @@ public:
     Q_INVOKABLE void moveCurrent(int step);
     // Enter in the search field: the chosen row's verb, or else the text as typed.
     Q_INVOKABLE void submit();
-    // Fetches the verb's conjugation and opens it.
+    // Fetches the verb's conjugation and opens it, or says the verb cannot be conjugated. A newer
+    // show supersedes one still on its way.
     Q_INVOKABLE void show(const QString& verb);
+    // The user left the page: the conjugation on its way neither opens nor reports a failure.
+    Q_INVOKABLE void dropShow();
 
 Q_SIGNALS:
     void changed();
@@ -58,7 +61,8 @@ private:
 
     QList<api::VerbRef> m_verbs;
     QString m_query;
-    int m_busyCount = 0;
+    quint64 m_showCounter = 0;
+    bool m_showing = false;
     QList<api::FormHit> m_hits;
     QString m_lookedUp;
     // The text of the newest look-up still on its way, so a redraw does not start it again.
