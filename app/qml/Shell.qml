@@ -24,6 +24,15 @@ Item {
     ShellController {
         id: controller
         objectName: "shellController"
+        // A shared text or a page's request shows its page: the screens, sheets and dialogs
+        // over the pages close.
+        onPageRequested: {
+            if (screens.depth > 1)
+                screens.pop(null)
+            for (const popup of [drawer, howItWorks, entrySheet])
+                if (popup.item)
+                    popup.item.close()
+        }
     }
 
     // The boot talks to the server: only once the window has shown its first frame.
@@ -104,8 +113,10 @@ Item {
     Repeater {
         model: 7
         Item {
+            // Not under a screen pushed over the pages: it has its own way back.
             Shortcut {
                 sequence: "Ctrl+" + (index + 1)
+                enabled: screens.depth === 1
                 onActivated: controller.currentIndex = index
             }
         }

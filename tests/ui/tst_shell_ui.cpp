@@ -150,6 +150,29 @@ private Q_SLOTS:
         QTRY_COMPARE(screens->property("depth").toInt(), 1);
     }
 
+    // A text shared with the app is shown, not left under the reader; the page keys do not
+    // switch pages unseen under it.
+    void aSharedTextMakesTheReaderGiveWay() {
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        test::click(test::findItem(window, "barItem3"));
+        QMetaObject::invokeMethod(window, "openDrawer");
+        QObject* drawer = nullptr;
+        QTRY_VERIFY((drawer = test::findObject(window, "appDrawer")) && drawer->property("opened").toBool());
+        test::click(test::findItem(window, "linkReader"));
+        QObject* screens = test::findObject(window, "screens");
+        QTRY_COMPARE(screens->property("depth").toInt(), 2);
+        QTRY_VERIFY(!screens->property("busy").toBool());
+        QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(currentPage(window), 3);
+
+        QMetaObject::invokeMethod(test::findObject(window, "shellController"), "handle",
+                                  Q_ARG(QString, "tovira://share?text=casa"));
+        QTRY_COMPARE(screens->property("depth").toInt(), 1);
+        QCOMPARE(currentPage(window), 2);
+    }
+
     void keyboardSwitchesPages() {
         QQmlApplicationEngine engine;
         start(engine);

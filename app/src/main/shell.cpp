@@ -53,6 +53,7 @@ void Shell::handle(const QString& link) {
         return;
     inbox::sharedText().set(text);
     setCurrentIndex(kTranslatePage);
+    Q_EMIT pageRequested();
 }
 
 void Shell::onApplicationStateChanged(Qt::ApplicationState state) {
@@ -116,8 +117,10 @@ void Shell::_onTabRequest() {
     inbox::tabRequest().clear();
     bool ok = false;
     const int index = request.toInt(&ok);
-    if (ok)
-        setCurrentIndex(index);
+    if (!ok || index < 0 || index >= kPageCount)
+        return;
+    setCurrentIndex(index);
+    Q_EMIT pageRequested();
 }
 
 void Shell::_hookLinks() {

@@ -39,6 +39,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void currentIndexChanged();
+    // A link or a page asked for a page: whatever is shown over the pages makes way for it.
+    void pageRequested();
     void syncStarted();
     void syncFinished();
     // An activation that only sent the queued answers.
