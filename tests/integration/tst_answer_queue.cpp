@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 using namespace tovira;
@@ -266,6 +267,25 @@ private Q_SLOTS:
         QCOMPARE(sentIds(server), QStringList({"b1", "old", "a1", "a2"}));
         QCOMPARE(server.requests().last().headers.value("x-device-token"), "token-A");
         QCOMPARE(queuedIds(), QStringList({"b2"}));
+    }
+
+    // Paired again while answers are on their way: none of them, nor the answer just given,
+    // goes to the newly paired account; they wait with the old token's mark.
+    void answersGivenBeforeAPairingStayWithTheirToken() {
+        queueAnswers({"q1:token-A", "q2:token-A"});
+        QCoro::waitFor(storeToken("token-A"));
+        ScriptedServer server([](const auto&) {
+            return ScriptedServer::Reply{ScriptedServer::answer(200, "{}"), 400};
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        QTimer::singleShot(150, [] { (void)storeToken("token-B"); });
+
+        QCOMPARE(QCoro::waitFor(submit("n1", 3, "app")), -1);
+        QCOMPARE(sentIds(server), QStringList({"q1"}));
+        QCOMPARE(server.requests().first().headers.value("x-device-token"), "token-A");
+        QCOMPARE(queuedIds(), QStringList({"q2", "n1"}));
+        for (const QJsonValue& answer : queueFile(m_dir))
+            QCOMPARE(answer.toObject().value("token_fp").toString(), tokenFingerprint("token-A"));
     }
 
     // A flush killed before its end leaves the queue file as it found it and a cursor naming the

@@ -113,6 +113,12 @@ void keepRefused(const PendingAnswer& answer, const api::ApiException& error) {
     store::_writeText(kRefusedFile, '[' + elements.join(',') + ']');
 }
 
+// The mark of the token stored now, or the empty text when the device is not paired.
+QCoro::Task<QString> pairedFingerprint() {
+    const std::optional<QString> token = co_await deviceToken();
+    co_return isPaired(token) ? tokenFingerprint(*token) : QString();
+}
+
 } // namespace
 
 std::optional<PendingAnswer> PendingAnswer::fromJson(const QJsonObject& o) {
@@ -188,17 +194,20 @@ QCoro::Task<bool> submitAnswer(QString id, int grade, QString exercise) {
     const AnswerQueue queue = pendingAnswers();
     _bumpLocalDue(id, grade);
     const QString answerId = newAnswerId();
+    // The answer belongs to the account paired when it was given, even when the device is
+    // paired again while it is on its way.
+    const QString fingerprint = co_await pairedFingerprint();
     try {
         co_await flushQueue();
-        co_await api::postAnswer(id, grade, exercise, answerId);
-        co_return true;
+        if (fingerprint.isEmpty() || co_await pairedFingerprint() == fingerprint) {
+            co_await api::postAnswer(id, grade, exercise, answerId);
+            co_return true;
+        }
     } catch (const api::ApiException& error) {
         if (error.isUnpaired())
             throw;
     }
-    const std::optional<QString> token = co_await deviceToken();
-    queue->append(PendingAnswer{id, grade, exercise, dueTimeText(clock::now()), answerId,
-                                isPaired(token) ? tokenFingerprint(*token) : QString()});
+    queue->append(PendingAnswer{id, grade, exercise, dueTimeText(clock::now()), answerId, fingerprint});
     _saveQueue();
     co_return false;
 }
@@ -210,10 +219,9 @@ QCoro::Task<int> flushQueue() {
     const AnswerQueue queue = pendingAnswers();
     if (queue->isEmpty())
         co_return 0;
-    const std::optional<QString> token = co_await deviceToken();
-    if (!isPaired(token))
+    const QString fingerprint = co_await pairedFingerprint();
+    if (fingerprint.isEmpty())
         co_return 0;
-    const QString fingerprint = tokenFingerprint(*token);
 
     int sent = 0;
     int refused = 0;
@@ -224,6 +232,9 @@ QCoro::Task<int> flushQueue() {
             ++i;
             continue;
         }
+        // Paired again meanwhile: what is left waits for the token it was made under.
+        if (co_await pairedFingerprint() != fingerprint)
+            break;
         try {
             co_await api::postAnswer(answer.cardId, answer.grade, answer.exercise, answer.answerId);
             ++sent;
