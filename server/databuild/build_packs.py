@@ -323,18 +323,31 @@ def european_form(form):
     return "demos" if form == "dêmos" else form
 
 
+def mend_generated(conj):
+    """Puts right what the generator gets wrong for whole classes of verbs: ele "deduze" for
+    "deduz" (-uzir), tu "saístes" for "saíste" (the old vós ending, -air), and eles "peça" for
+    "peçam" in the present subjunctive (-edir)."""
+    present, perfect, subjunctive = conj["presente"], conj["pps"], conj["presente_conj"]
+    if present[2].endswith("uze"):
+        present[2] = present[2][:-1]
+    if perfect[1].endswith("stes"):
+        perfect[1] = perfect[1][:-1]
+    if subjunctive[4] and subjunctive[4] == subjunctive[2]:
+        subjunctive[4] += "m"
+
+
 def imperative(conj):
-    """The affirmative imperative: tu as the generator gives it, in its short European form
-    ("faz", "diz" for "faze", "dize"); the persons it leaves out taken as grammars do, tu from
-    the present's third person, the others from the present subjunctive. Eu has none."""
+    """The affirmative imperative as grammars give it: tu from the generator in its short
+    European form ("faz", "diz" for "faze", "dize"), or the present's third person where the
+    generator has none or gives the subjunctive's ("saia" for "sai"); the other persons are the
+    present subjunctive's. Eu has none."""
     forms = list(conj["imperativo"])
-    third = conj["presente"][2]
-    if not forms[1]:
+    third, subjunctive = conj["presente"][2], conj["presente_conj"]
+    if not forms[1] or forms[1] == subjunctive[2]:
         forms[1] = third
     elif forms[1].endswith("e") and forms[1][:-1] == third:
         forms[1] = third
-    for person in (2, 3, 4):
-        forms[person] = forms[person] or conj["presente_conj"][person]
+    forms[2:5] = subjunctive[2:5]
     forms[0] = ""
     return forms
 
@@ -369,6 +382,7 @@ def build_verbs(pt_rows):
         if lemma not in accepted or ("presente", 0) not in slots[lemma]:
             continue
         conj = {key: [european_form(f) for f in tense(lemma, key)] for key in SIMPLE_TENSES.values()}
+        mend_generated(conj)
         conj["imperativo"] = imperative(conj)
         participle = slots[lemma].get(("participio", -1), "")
         conj["ppc"] = [f"{t} {participle}" for t in tense("ter", "presente")]

@@ -100,6 +100,28 @@ VERBS = {
               "poderia poderias poderia poderíamos poderiam | possa possas possa possamos possam | "
               "pudesse pudesses pudesse pudéssemos pudessem | puder puderes puder pudermos puderem | "
               "- pode possa possamos possam"),
+    # Classes of verbs the generator gets wrong (-edir, -air, -guir, -uzir).
+    "pedir": ("pedido pedindo", "peço pedes pede pedimos pedem | pedi pediste pediu pedimos pediram | "
+              "pedia pedias pedia pedíamos pediam | pedirei pedirás pedirá pediremos pedirão | "
+              "pediria pedirias pediria pediríamos pediriam | peça peças peça peçamos peçam | "
+              "pedisse pedisses pedisse pedíssemos pedissem | pedir pedires pedir pedirmos pedirem | "
+              "- pede peça peçamos peçam"),
+    "sair": ("saído saindo", "saio sais sai saímos saem | saí saíste saiu saímos saíram | "
+             "saía saías saía saíamos saíam | sairei sairás sairá sairemos sairão | "
+             "sairia sairias sairia sairíamos sairiam | saia saias saia saiamos saiam | "
+             "saísse saísses saísse saíssemos saíssem | sair saíres sair sairmos saírem | "
+             "- sai saia saiamos saiam"),
+    "seguir": ("seguido seguindo", "sigo segues segue seguimos seguem | segui seguiste seguiu seguimos seguiram | "
+               "seguia seguias seguia seguíamos seguiam | seguirei seguirás seguirá seguiremos seguirão | "
+               "seguiria seguirias seguiria seguiríamos seguiriam | siga sigas siga sigamos sigam | "
+               "seguisse seguisses seguisse seguíssemos seguissem | seguir seguires seguir seguirmos seguirem | "
+               "- segue siga sigamos sigam"),
+    "deduzir": ("deduzido deduzindo", "deduzo deduzes deduz deduzimos deduzem | "
+                "deduzi deduziste deduziu deduzimos deduziram | deduzia deduzias deduzia deduzíamos deduziam | "
+                "deduzirei deduzirás deduzirá deduziremos deduzirão | "
+                "deduziria deduzirias deduziria deduziríamos deduziriam | deduza deduzas deduza deduzamos deduzam | "
+                "deduzisse deduzisses deduzisse deduzíssemos deduzissem | "
+                "deduzir deduzires deduzir deduzirmos deduzirem | - deduz deduza deduzamos deduzam"),
 }
 
 # Every reading of a form: verb, tense, person.
@@ -112,6 +134,7 @@ FORM_READINGS = {
             ("ser", "futuro_conj", 2)},
     "feito": {("fazer", "participio", -1)},
     "pos": {("pôr", "pps", 2)},
+    "saíste": {("sair", "pps", 1)},
 }
 
 
