@@ -243,6 +243,9 @@ class BuiltData(unittest.TestCase):
         self.assertEqual(looked_up["conj"], table["conj"])
         _, entry = self.server.json(f"/api/entry/{looked_up['card']['id']}")
         self.assertEqual(entry["entry"]["conj"], table["conj"])
+        _, deck = self.server.json("/api/deck?course=pt&limit=2000")
+        in_deck = [c for c in deck["cards"] if c["id"] == looked_up["card"]["id"]]
+        self.assertEqual([c["entry"]["conj"] for c in in_deck], [table["conj"]])
 
     def test_packs_download_with_length_and_strong_etag(self):
         status, index = self.server.json("/packs-v1/index.json")

@@ -2,6 +2,7 @@
 #include "http/body_fields.h"
 #include "http/replies.h"
 #include "http/routes.h"
+#include "http/routes_language.h"
 #include "storage/own_cards.h"
 
 namespace {
@@ -35,7 +36,7 @@ void deck(AppContext& app, const httplib::Request& req, httplib::Response& res) 
     for (const Card* card : app.catalogue.deck(*course)) {
         if (cards.size() >= *limit)
             break;
-        cards.push_back(deckCardJson(*card, articleOf(*card, false)));
+        cards.push_back(deckCardJson(*card, articleWithForms(app, *card, false)));
     }
     if (const auto account = optionalAccount(req, app.db); account && cards.size() < *limit) {
         auto db = app.db.connection();

@@ -18,14 +18,6 @@ const Card* cardFor(const AppContext& app, const std::string& q) {
     return nullptr;
 }
 
-// The article with the verb's forms from the same table as the conjugation endpoint.
-Json articleWithForms(const AppContext& app, const Card& card, bool russian) {
-    Json article = articleOf(card, russian);
-    if (Json conj = conjugationOf(app, card); conj.is_object() && article.is_object())
-        article["conj"] = std::move(conj);
-    return article;
-}
-
 // A card of the content found by what was typed, with its article and, for a verb, its forms.
 void lookup(AppContext& app, const httplib::Request& req, httplib::Response& res) {
     const auto q = requireQueryText(req, res, "q");

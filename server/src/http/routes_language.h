@@ -20,3 +20,6 @@ void addPackRoutes(httplib::Server& server, AppContext& app); // /packs-v1/
 // A verb card's forms for its article or a look-up: the verb table's when it knows the verb,
 // else the card's own; null for a card that is no verb.
 [[nodiscard]] Json conjugationOf(const AppContext& app, const Card& card);
+// The card's article with a verb's forms from the same table as the conjugation endpoint, so
+// that the deck, the look-up and the entry show the same forms.
+[[nodiscard]] Json articleWithForms(const AppContext& app, const Card& card, bool russian);

@@ -61,6 +61,13 @@ Json conjugationOf(const AppContext& app, const Card& card) {
     return card.conj.is_object() ? card.conj : Json();
 }
 
+Json articleWithForms(const AppContext& app, const Card& card, bool russian) {
+    Json article = articleOf(card, russian);
+    if (Json conj = conjugationOf(app, card); conj.is_object() && article.is_object())
+        article["conj"] = std::move(conj);
+    return article;
+}
+
 void addVerbRoutes(httplib::Server& server, AppContext& app) {
     server.Get("/api/conjugate", [&app](const auto& req, auto& res) { conjugate(app, req, res); });
 }
