@@ -78,29 +78,26 @@ int runServe(const CommandLine& line) {
     Database database(line.dataDir / "tovira.db");
 
     std::vector<std::string> warnings;
+    // Each part's warnings under its own name, once.
+    const auto report = [&warnings](const char* part) {
+        for (const auto& warning : warnings)
+            std::cerr << "tovira-server: " << part << ": " << warning << "\n";
+        warnings.clear();
+    };
     const Catalogue catalogue(line.contentDir, warnings);
-    for (const auto& warning : warnings)
-        std::cerr << "tovira-server: content: " << warning << "\n";
-    warnings.clear();
+    report("content");
     const LanguageData language(line.packsDir, warnings);
-    for (const auto& warning : warnings)
-        std::cerr << "tovira-server: language data: " << warning << "\n";
-
-    warnings.clear();
+    report("language data");
     const PortugueseAnalyser analyser(
         std::filesystem::path(TOVIRA_APERTIUM_DIR) / "apertium-por-cat" / "por-cat.automorf.bin", warnings);
     const PortugueseChecker checker(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "language" /
                                         "br_usage.tsv",
                                     TOVIRA_HUNSPELL_PT, analyser, warnings);
-    for (const auto& warning : warnings)
-        std::cerr << "tovira-server: language tools: " << warning << "\n";
+    report("language tools");
     const SceneBook scenes(std::filesystem::path(TOVIRA_DEFAULT_CONTENT_DIR) / "coach", warnings);
-    for (const auto& warning : warnings)
-        std::cerr << "tovira-server: coach: " << warning << "\n";
+    report("coach");
     const TextReader textReader(TOVIRA_TESSDATA_DIR, warnings);
-    for (const auto& warning : warnings)
-        std::cerr << "tovira-server: text recognition: " << warning << "\n";
-    warnings.clear();
+    report("text recognition");
     const MachineTranslator translator(std::filesystem::path(TOVIRA_APERTIUM_DIR) / "modes");
     const TranslationService translation(language, analyser, checker, translator);
 
