@@ -98,6 +98,12 @@ private Q_SLOTS:
         QCOMPARE(reply.json.value("counts").toObject().value("new").toInt(), 11);
     }
 
+    void unknownToken_gets401() {
+        const Reply reply = m_http->postJson("/api/read", {{"text", kText}}, "no-such-token");
+        QCOMPARE(reply.status, 401);
+        QVERIFY(!reply.json.value("error").toString().isEmpty());
+    }
+
     void badTexts_get400_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("no text") << QByteArray("{}");

@@ -209,15 +209,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("then");
         QTest::addColumn<QString>("message");
+        // The second server knows no account: the reader is used there without pairing.
+        QTest::addColumn<bool>("paired");
         QTest::newRow("daily limit") << m_limited.baseUrl() << m_limited.baseUrl()
-                                     << u"Daily free limit reached — try again tomorrow."_s;
+                                     << u"Daily free limit reached — try again tomorrow."_s << false;
         QTest::newRow("no connection")
-            << m_server.baseUrl() << kNowhere << u"The reader needs a connection."_s;
+            << m_server.baseUrl() << kNowhere << u"The reader needs a connection."_s << true;
     }
     void failedAnalysesKeepTheText() {
         QFETCH(QString, first);
         QFETCH(QString, then);
         QFETCH(QString, message);
+        QFETCH(bool, paired);
+        if (!paired)
+            QCoro::waitFor(clearDeviceToken());
         ReadPage page;
         api::ApiClient::instance().setBaseUrl(first);
         QVERIFY(read(page, kText));

@@ -29,8 +29,12 @@ void sendError(httplib::Response& res, int status, const std::string& message) {
     sendJson(res, Json{{"error", message}}, status);
 }
 
+bool sendsToken(const httplib::Request& req) {
+    return req.has_header(kTokenHeader) && !req.get_header_value(kTokenHeader).empty();
+}
+
 std::optional<AccountId> requireAccount(const httplib::Request& req, httplib::Response& res, Database& db) {
-    if (!req.has_header(kTokenHeader) || req.get_header_value(kTokenHeader).empty()) {
+    if (!sendsToken(req)) {
         sendError(res, 401, "Not paired: this request needs a device token (send /link to the bot)");
         return std::nullopt;
     }

@@ -19,6 +19,8 @@ void sendError(httplib::Response& res, int status, const std::string& message);
                                                       Database& db);
 // The account when a known token is sent; endpoints without a token requirement never refuse.
 [[nodiscard]] std::optional<AccountId> optionalAccount(const httplib::Request& req, Database& db);
+// Whether the request carries a device token at all, known or not.
+[[nodiscard]] bool sendsToken(const httplib::Request& req);
 
 // The request body as a JSON object; else answers 400 and gives none.
 [[nodiscard]] std::optional<Json> requireJsonObject(const httplib::Request& req, httplib::Response& res);

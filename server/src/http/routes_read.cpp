@@ -20,7 +20,14 @@ void addReadRoutes(httplib::Server& server, AppContext& app) {
             return sendError(res, 400, fields.error());
         if (!app.reading.ready())
             return sendError(res, 503, "The Portuguese analyser is not installed on this server");
-        const auto account = optionalAccount(req, app.db);
+        // Without a token every word is new; an unknown token is refused rather than read as none,
+        // which would show a learner's known words as new.
+        std::optional<AccountId> account;
+        if (sendsToken(req)) {
+            account = requireAccount(req, res, app.db);
+            if (!account)
+                return;
+        }
         const std::string caller =
             account ? "account " + std::to_string(*account) : "address " + req.remote_addr;
         if (!app.readLimit.take(caller, app.clock.now()))
