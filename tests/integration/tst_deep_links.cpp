@@ -71,6 +71,19 @@ private Q_SLOTS:
         QCOMPARE(links.count(), 1);
     }
 
+    // Two launches at once: the later one to listen never takes the socket from the other.
+    void aRunningInstanceKeepsItsSocket() {
+        LocalSocketDeepLinks first(m_name, {});
+        QVERIFY(first.listen());
+        QSignalSpy raised(&first, &LocalSocketDeepLinks::activationRequested);
+        LocalSocketDeepLinks second(m_name, {});
+        QVERIFY(!second.listen());
+        QTRY_COMPARE(raised.count(), 1);
+        QSignalSpy links(&first, &LocalSocketDeepLinks::linkReceived);
+        QVERIFY(LocalSocketDeepLinks::forwardToRunningInstance(m_name, "tovira:?text=x"));
+        QTRY_COMPARE(links.count(), 1);
+    }
+
     void aSocketLeftByACrashIsTakenOver() {
         // What a crashed instance leaves behind: the socket's file with nobody listening.
         QFile stale(QDir::tempPath() + u'/' + m_name);

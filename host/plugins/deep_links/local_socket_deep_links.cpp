@@ -49,6 +49,10 @@ bool LocalSocketDeepLinks::forwardToRunningInstance(const QString& instanceName,
 }
 
 bool LocalSocketDeepLinks::listen() {
+    // A running instance keeps its socket, which listening would replace: it is only raised, as
+    // by any later launch.
+    if (forwardToRunningInstance(m_instanceName, QString()))
+        return false;
     // Only this user's processes may hand us links.
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (m_server.listen(m_instanceName))

@@ -22,7 +22,8 @@ public:
     static bool forwardToRunningInstance(const QString& instanceName, const QString& link);
 
     [[nodiscard]] QString initialLink() const override { return m_initialLink; }
-    // Starts answering later launches; false when the socket cannot be opened.
+    // Starts answering later launches; false when the socket cannot be opened or another
+    // instance answers on it.
     bool listen();
 
 Q_SIGNALS:
