@@ -34,9 +34,21 @@ RowLayout {
         }
     }
 
+    // The control with the focus hides as the pack changes state (Download, then the progress,
+    // then Delete): the focus moves to the one shown in its place.
+    function handOn(from) {
+        if (!from.activeFocus)
+            return
+        for (const to of [deleteButton, downloadButton, percent])
+            if (to !== from && to.visible)
+                return to.forceActiveFocus()
+    }
+
     Text {
+        id: percent
         objectName: "packPercent"
         visible: row.pack.downloading
+        onVisibleChanged: if (!visible) row.handOn(percent)
         text: row.pack.percent + "%"
         font.pixelSize: 14
         font.weight: 600
@@ -45,16 +57,20 @@ RowLayout {
         Accessible.name: row.pack.title + " " + text
     }
     SettingsTextButton {
+        id: deleteButton
         objectName: "packDelete_" + row.pack.id
         visible: !row.pack.downloading && row.pack.installed
+        onVisibleChanged: if (!visible) row.handOn(deleteButton)
         text: L10n.t("Delete", L10n.ui)
         tint: Theme.kMuted
         Accessible.name: text + " " + row.pack.title
         onClicked: row.remove()
     }
     SettingsTextButton {
+        id: downloadButton
         objectName: "packDownload_" + row.pack.id
         visible: !row.pack.downloading && !row.pack.installed
+        onVisibleChanged: if (!visible) row.handOn(downloadButton)
         text: L10n.t("Download", L10n.ui)
         Accessible.name: text + " " + row.pack.title
         onClicked: row.download()

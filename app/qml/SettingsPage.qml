@@ -205,40 +205,42 @@ Item {
                             color: Theme.kText
                         }
                         Repeater {
-                            model: controller.courseChips
+                            // By count, so that a change of selection keeps the chips and the focus on them.
+                            model: controller.courseChips.length
                             AbstractButton {
                                 id: chip
-                                required property var modelData
-                                objectName: "courseChip_" + modelData.code
+                                required property int index
+                                readonly property var course: controller.courseChips[index] ?? ({ code: "", name: "", selected: false })
+                                objectName: "courseChip_" + course.code
                                 focusPolicy: Qt.TabFocus
                                 checkable: false
-                                checked: modelData.selected
+                                checked: course.selected
                                 padding: 0
                                 implicitWidth: chipLabel.implicitWidth + 20
                                 implicitHeight: chipLabel.implicitHeight + 10
                                 Accessible.role: Accessible.CheckBox
                                 Accessible.checkable: true
-                                Accessible.checked: modelData.selected
-                                Accessible.name: modelData.name
+                                Accessible.checked: course.selected
+                                Accessible.name: course.name
                                 contentItem: Text {
                                     id: chipLabel
-                                    text: chip.modelData.name
+                                    text: chip.course.name
                                     font.pixelSize: 12
                                     font.weight: 600
-                                    color: chip.modelData.selected ? Theme.kAccent : Theme.kMuted
+                                    color: chip.course.selected ? Theme.kAccent : Theme.kMuted
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                 }
                                 background: FocusRing {
                                     radius: 8
-                                    color: chip.modelData.selected
+                                    color: chip.course.selected
                                            ? Qt.rgba(Theme.kAccent.r, Theme.kAccent.g, Theme.kAccent.b, 0.15)
                                            : Theme.kPanel2
-                                    edge: chip.modelData.selected ? Theme.kAccent : Theme.kBorder
+                                    edge: chip.course.selected ? Theme.kAccent : Theme.kBorder
                                     edgeWidth: 1
                                     focused: chip.visualFocus
                                 }
-                                onClicked: controller.toggleCourse(modelData.code)
+                                onClicked: controller.toggleCourse(course.code)
                             }
                         }
                     }
@@ -295,15 +297,16 @@ Item {
                         text: L10n.t("Downloaded packs answer even with no connection.", L10n.ui)
                     }
                     Repeater {
-                        model: controller.packs
+                        // By count: a new list at each step of a download keeps the rows and the focus.
+                        model: controller.packs.length
                         SettingsPackRow {
-                            required property var modelData
-                            objectName: "packRow_" + modelData.id
+                            required property int index
+                            objectName: "packRow_" + pack.id
                             Layout.fillWidth: true
                             Layout.topMargin: 6
-                            pack: modelData
-                            onDownload: controller.downloadPack(modelData.id)
-                            onRemove: controller.deletePack(modelData.id)
+                            pack: controller.packs[index] ?? ({ id: "", title: "", installed: false, line: "", downloading: false, percent: 0 })
+                            onDownload: controller.downloadPack(pack.id)
+                            onRemove: controller.deletePack(pack.id)
                         }
                     }
                 }

@@ -1,4 +1,5 @@
 #include "data/api/api_client.h"
+#include "data/offline_dict/offline_dict.h"
 #include "data/store/device_token.h"
 #include "data/store/settings.h"
 #include "main/tovira_app.h"
@@ -10,6 +11,7 @@
 #include "theme/theme.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QQuickItem>
 #include <QTest>
 
@@ -47,6 +49,8 @@ class TestSettingsPageUi : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
+        // A pack installed before: the packs are looked for once, when the first page opens.
+        test::writeFile(OfflineDict::packPath("en"), "installed before");
         prepareApplication();
         test::useRealKeyring(this);
         // No server: the page works from what is on this device.
@@ -126,6 +130,33 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!menu->property("visible").toBool());
         QCOMPARE(settings().intervalMin, 60);
+    }
+
+    // A chip or a pack's button keeps the keyboard's focus while what it shows changes, or hands
+    // it to the control shown in its place.
+    void theFocusStaysThroughChanges() {
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = openSettings(engine);
+        QVERIFY(window);
+        QVERIFY(tabTo(window, "courseChip_en"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(settings().courses.contains("en"));
+        QCOMPARE(window->activeFocusItem()->objectName(), "courseChip_en");
+
+        // Nothing answers for the packs here, unless a local server runs: either way the focus
+        // ends on the row's button.
+        QVERIFY(tabTo(window, "packDownload_pt"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::findItem(window, "packPercent")->isVisible(), 20000);
+        QTRY_VERIFY(window->activeFocusItem());
+        const QString focused = window->activeFocusItem()->objectName();
+        QVERIFY2(focused == "packDownload_pt" || focused == "packDelete_pt", qPrintable(focused));
+
+        QVERIFY(tabTo(window, "packDelete_en"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!QFile::exists(OfflineDict::packPath("en")));
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), "packDownload_en");
+        QVERIFY(window->activeFocusItem()->isVisible());
     }
 
     void switchesByKeyboard() {
