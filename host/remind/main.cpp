@@ -33,6 +33,14 @@ int main(int argc, char* argv[]) {
         std::fputs("tovira-remind: no notification service answers\n", stderr);
         return 1;
     }
+    // The app may have written a new schedule while the notification was on its way: only what
+    // fell due leaves the file as it is now.
+    reminders = host::readReminders(path);
+    reminders.removeIf([&due](const ScheduledNotification& reminder) {
+        return std::any_of(due.cbegin(), due.cend(), [&reminder](const ScheduledNotification& shown) {
+            return shown.id == reminder.id && shown.at == reminder.at;
+        });
+    });
     if (!host::writeReminders(path, reminders)) {
         std::fputs("tovira-remind: the schedule file cannot be written\n", stderr);
         return 1;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 namespace tovira::test {
 
@@ -16,6 +17,8 @@ public:
     static inline const QString kServiceName = QStringLiteral("org.freedesktop.Notifications");
 
     QStringList shown; // "title: body"
+    // Run while a notification is being shown, before the caller gets its answer.
+    std::function<void()> whileShowing;
 
     // Puts the service on the bus (or takes it off).
     bool serve(QDBusConnection& bus, bool up) {
@@ -31,6 +34,8 @@ public Q_SLOTS:
     uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
                 const QStringList&, const QVariantMap&, int) {
         shown.append(summary + QStringLiteral(": ") + body);
+        if (whileShowing)
+            whileShowing();
         return uint(shown.size());
     }
     QStringList GetCapabilities() { return {QStringLiteral("body")}; }

@@ -143,6 +143,21 @@ private Q_SLOTS:
         QCOMPARE(host::readReminders(schedule), QList{later});
     }
 
+    // The app writes a new schedule while the reminder is being shown: it is kept.
+    void aScheduleWrittenMeanwhileIsKept() {
+        const QString schedule = m_dir.filePath("tv_reminders.json");
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(host::writeReminders(
+            schedule, {reminder(1, now.addSecs(-5), "casa"), reminder(2, now.addSecs(3600), "mesa")}));
+        const QList<ScheduledNotification> rebuilt{reminder(1, now.addSecs(-5), "casa"),
+                                                   reminder(3, now.addSecs(7200), "pão")};
+        m_service.whileShowing = [&] { QVERIFY(host::writeReminders(schedule, rebuilt)); };
+        const int exitCode = remind(schedule);
+        m_service.whileShowing = nullptr;
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(host::readReminders(schedule), QList{rebuilt.last()});
+    }
+
     void remindersMissedWhileOffShowAsOne() {
         const QString schedule = m_dir.filePath("tv_reminders.json");
         const QDateTime now = QDateTime::currentDateTime();
