@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tovira
@@ -27,8 +28,10 @@ Item {
     ]
     readonly property bool asking: controller.paired && !controller.loading
     // A focused button, chip or tile takes Space and Enter itself; the page keys get them only
-    // when nothing of the kind has the focus.
-    readonly property bool keysFree: !(Window.activeFocusItem instanceof AbstractButton)
+    // when nothing of the kind has the focus (a hidden one holds no keys). The templates' type
+    // covers every kind of button; the style's AbstractButton only those declared as one.
+    readonly property bool keysFree: !(Window.activeFocusItem instanceof T.AbstractButton
+                                       && Window.activeFocusItem.visible)
     readonly property bool pageKeys: page.visible && page.asking && controller.hasCard
     // The controls under the question: the quiz, "Show answer" or the grades.
     readonly property bool controlsShown: controller.showQuiz || !controller.revealed || controller.canGrade

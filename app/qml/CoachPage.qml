@@ -214,8 +214,6 @@ Item {
                         edgeWidth: 1
                     }
                     onClicked: picker.controller.open(index)
-                    Keys.onReturnPressed: picker.controller.open(index)
-                    Keys.onEnterPressed: picker.controller.open(index)
                 }
             }
         }

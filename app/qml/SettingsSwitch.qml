@@ -43,10 +43,6 @@ RowLayout {
         focusPolicy: Qt.TabFocus
         Accessible.name: row.label
         onClicked: row.flipped()
-        // Enter flips it as Space does; taken here so that no window shortcut sees it as well.
-        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-        Keys.onReturnPressed: row.flipped()
-        Keys.onEnterPressed: row.flipped()
         FocusRing {
             anchors.fill: parent
             z: -1

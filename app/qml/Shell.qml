@@ -67,13 +67,6 @@ Item {
         }
     }
 
-    // Enter presses the focused button, chip or tile, as Space does.
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: shell.Window.activeFocusItem instanceof AbstractButton && shell.Window.activeFocusItem.enabled
-        onActivated: shell.Window.activeFocusItem.clicked()
-    }
-
     StackView {
         id: screens
         objectName: "screens"

@@ -33,8 +33,6 @@ Popup {
         focusPolicy: Qt.StrongFocus
         padding: 14
         Accessible.name: text
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: FocusRing {
             radius: 12
             color: row.down ? Theme.kPanel2 : "transparent"

@@ -165,6 +165,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!test::findItem(window, "grades")->isVisible());
         QTest::keyClick(window, Qt::Key_Space); // "Next"
         QTRY_VERIFY(test::findItem(window, "showAnswer")->isVisible());
+
+        // A focused grade button takes Space itself: the card is graded, not skipped.
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(test::findItem(window, "grades")->isVisible());
+        QVERIFY(tabTo(window, "grade3"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(m_answers.size(), 2);
+        QCOMPARE(m_answers.last().value("grade").toInt(), 3);
     }
 
     void optionsByNumberKeys() {

@@ -130,6 +130,16 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = test::findObject(window, "howItWorks")) && dialog->property("opened").toBool());
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        // Enter presses a focused row as Space does.
+        QMetaObject::invokeMethod(window, "openDrawer");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        for (int i = 0; i < 30 && window->activeFocusItem()->objectName() != "linkHowItWorks"; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
     }
 
     void theReaderOpensOverTheShellAndGoesBack() {

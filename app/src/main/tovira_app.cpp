@@ -2,6 +2,7 @@
 
 #include "data/store/deck_cache.h"
 #include "data/store/settings.h"
+#include "focus_keys.h"
 #include "theme/theme.h"
 
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 namespace tovira {
 
@@ -35,6 +37,9 @@ void startApp(QQmlApplicationEngine& engine) {
     readDecksAhead(settings().courses);
     prepareEngine(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tovira/Main.qml")));
+    for (QObject* root : engine.rootObjects())
+        if (auto* window = qobject_cast<QQuickWindow*>(root))
+            routeKeysToFocus(window);
 }
 
 } // namespace tovira

@@ -1,0 +1,60 @@
+#include "focus_keys.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace tovira {
+
+namespace {
+
+bool isTab(int key) {
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+class FocusKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* window = qobject_cast<QQuickWindow*>(watched);
+        QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+        if (!focused)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // An item keeps the focus when it is hidden (a button replaced by a message, a field of a
+        // part that closed): it must not act, nor take typing, unseen.
+        if (!focused->isVisible())
+            return !isTab(key->key());
+        if (isTab(key->key()) && focused->inherits("QQuickTextEdit") &&
+            !focused->property("readOnly").toBool()) {
+            if (event->type() == QEvent::KeyPress) {
+                const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                if (QQuickItem* next = focused->nextItemInFocusChain(forward))
+                    next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            focused->inherits("QQuickAbstractButton")) {
+            // Modifiers kept: Shift+Enter is Shift+Space (slow speech on a speaker).
+            QKeyEvent space(key->type(), Qt::Key_Space, key->modifiers(), QStringLiteral(" "),
+                            key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(window, &space);
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void routeKeysToFocus(QQuickWindow* window) {
+    window->installEventFilter(new FocusKeys(window));
+}
+
+} // namespace tovira
