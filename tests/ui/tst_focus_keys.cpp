@@ -26,9 +26,10 @@ ApplicationWindow {
     }
     Popup {
         id: popup
+        objectName: "popup"
         modal: true
         focus: true
-        ItemDelegate { objectName: "row"; text: "Row"; focus: true; onClicked: rows++ }
+        ItemDelegate { objectName: "row"; text: "Row"; focus: true; visible: rows === 0; onClicked: rows++ }
     }
 }
 )";
@@ -75,6 +76,10 @@ private Q_SLOTS:
         QTRY_COMPARE(window->activeFocusItem()->objectName(), "row");
         QTest::keyClick(window, Qt::Key_Enter);
         QCOMPARE(window->property("rows").toInt(), 1);
+        // The row hid with the focus: Escape still closes its popup.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(
+            !engine.rootObjects().first()->findChild<QObject*>("popup")->property("visible").toBool());
     }
 };
 

@@ -13,6 +13,21 @@ bool isTab(int key) {
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
+// A key that presses a control or edits text, as opposed to one that moves, scrolls or closes.
+bool acts(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+               !key.text().isEmpty() && key.text().front().isPrint();
+    }
+}
+
 class FocusKeys : public QObject {
 public:
     using QObject::QObject;
@@ -27,9 +42,10 @@ protected:
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         // An item keeps the focus when it is hidden (a button replaced by a message, a field of a
-        // part that closed): it must not act, nor take typing, unseen.
+        // part that closed): it must not act, nor take typing, unseen. Tab, Escape and the keys
+        // that scroll still do their work.
         if (!focused->isVisible())
-            return !isTab(key->key());
+            return acts(*key);
         if (isTab(key->key()) && focused->inherits("QQuickTextEdit") &&
             !focused->property("readOnly").toBool()) {
             if (event->type() == QEvent::KeyPress) {

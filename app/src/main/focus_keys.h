@@ -6,7 +6,7 @@ namespace tovira {
 
 // How keys meet the focused control, the same on a page, in the drawer, a dialog or a sheet:
 // - Enter and Return press a focused button, chip, tile or row as Space does;
-// - a control hidden while it keeps the focus takes no key but Tab and Shift+Tab, which move on;
+// - a control hidden while it keeps the focus is not pressed and takes no typing;
 // - Tab and Shift+Tab leave a text field rather than type a tab into it.
 void routeKeysToFocus(QQuickWindow* window);
 
