@@ -83,6 +83,8 @@ Item {
         clip: true
         activeFocusOnTab: true
         keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: L10n.t("Not taught by the deck — found in the dictionary:", L10n.ui)
         model: empty.controller ? empty.controller.suggestions : []
         Keys.onReturnPressed: empty.controller.openSuggestion(currentIndex)
         Keys.onEnterPressed: empty.controller.openSuggestion(currentIndex)

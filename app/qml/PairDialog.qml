@@ -53,6 +53,7 @@ AppDialog {
             objectName: "codeField"
             Layout.fillWidth: true
             placeholderText: "1a2b3c4d-…"
+            Accessible.name: "Code from the bot"
             placeholderTextColor: Theme.kMuted
             color: Theme.kText
             selectByMouse: true
