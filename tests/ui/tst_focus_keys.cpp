@@ -18,11 +18,13 @@ ApplicationWindow {
     property int learnt: 0
     property int opened: 0
     property int rows: 0
+    property bool busy: false
     property alias typed: field.text
     Column {
         Button { objectName: "learn"; text: "Learn"; visible: learnt === 0; onClicked: learnt++ }
         TextArea { id: field; objectName: "field"; width: 200 }
         Button { objectName: "open"; text: "Open"; onClicked: { opened++; popup.open() } }
+        Button { objectName: "work"; text: "Work"; enabled: !busy; onClicked: busy = true }
     }
     Popup {
         id: popup
@@ -80,6 +82,16 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(
             !engine.rootObjects().first()->findChild<QObject*>("popup")->property("visible").toBool());
+
+        // A button disabled while it works has the focus again when it is done, with its ring.
+        QQuickItem* work = tovira::test::findItem(window, "work");
+        work->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(window->property("busy").toBool());
+        QVERIFY(!work->hasActiveFocus());
+        window->setProperty("busy", false);
+        QTRY_VERIFY(work->hasActiveFocus());
+        QVERIFY(work->property("visualFocus").toBool());
     }
 };
 

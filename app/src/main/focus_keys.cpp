@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -67,10 +68,48 @@ protected:
     }
 };
 
+// Qt moves the focus off a control that is disabled (Translate while it translates, Sync while it
+// syncs) and gives it back when the control is enabled again, but as for no reason, so that its
+// ring no longer shows after a Tab: the reason it had is given back with it.
+class FocusReasonKeeper : public QObject {
+public:
+    explicit FocusReasonKeeper(QQuickWindow* window)
+        : QObject(window)
+        , m_window(window) {
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusReasonKeeper::_moved);
+    }
+
+private:
+    void _moved() {
+        QQuickItem* now = m_window->activeFocusItem();
+        if (now && now == m_disabled)
+            now->setProperty("focusReason", m_disabledReason);
+        if (now != m_fellTo)
+            m_disabled = m_fellTo = nullptr;
+        if (m_focused && m_focused != now && !m_focused->isEnabled() && m_focused->isVisible()) {
+            m_disabled = m_focused;
+            m_disabledReason = m_focusedReason;
+            m_fellTo = now;
+        }
+        m_focused = now;
+        const QVariant reason = now ? now->property("focusReason") : QVariant();
+        m_focusedReason = reason.isValid() ? Qt::FocusReason(reason.toInt()) : Qt::OtherFocusReason;
+    }
+
+    QQuickWindow* m_window;
+    QPointer<QQuickItem> m_focused;
+    Qt::FocusReason m_focusedReason = Qt::OtherFocusReason;
+    // The control disabled with the focus, the reason it had it, and where the focus fell.
+    QPointer<QQuickItem> m_disabled;
+    Qt::FocusReason m_disabledReason = Qt::OtherFocusReason;
+    QPointer<QQuickItem> m_fellTo;
+};
+
 } // namespace
 
 void routeKeysToFocus(QQuickWindow* window) {
     window->installEventFilter(new FocusKeys(window));
+    new FocusReasonKeeper(window);
 }
 
 } // namespace tovira
