@@ -120,26 +120,20 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!drawer->property("visible").toBool());
 
-        QMetaObject::invokeMethod(window, "openDrawer");
-        QTRY_VERIFY(drawer->property("opened").toBool());
-        for (int i = 0; i < 30 && window->activeFocusItem()->objectName() != "linkHowItWorks"; ++i)
-            QTest::keyClick(window, Qt::Key_Tab);
-        QCOMPARE(window->activeFocusItem()->objectName(), "linkHowItWorks");
-        QTest::keyClick(window, Qt::Key_Space);
-        QObject* dialog = nullptr;
-        QTRY_VERIFY((dialog = test::findObject(window, "howItWorks")) && dialog->property("opened").toBool());
-        QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-
-        // Enter presses a focused row as Space does.
-        QMetaObject::invokeMethod(window, "openDrawer");
-        QTRY_VERIFY(drawer->property("opened").toBool());
-        for (int i = 0; i < 30 && window->activeFocusItem()->objectName() != "linkHowItWorks"; ++i)
-            QTest::keyClick(window, Qt::Key_Tab);
-        QTest::keyClick(window, Qt::Key_Return);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        // Space, then Enter, on a focused row opens the dialog.
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            QMetaObject::invokeMethod(window, "openDrawer");
+            QTRY_VERIFY(drawer->property("opened").toBool());
+            for (int i = 0; i < 30 && window->activeFocusItem()->objectName() != "linkHowItWorks"; ++i)
+                QTest::keyClick(window, Qt::Key_Tab);
+            QCOMPARE(window->activeFocusItem()->objectName(), "linkHowItWorks");
+            QTest::keyClick(window, key);
+            QObject* dialog = nullptr;
+            QTRY_VERIFY((dialog = test::findObject(window, "howItWorks")) &&
+                        dialog->property("opened").toBool());
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
     }
 
     void theReaderOpensOverTheShellAndGoesBack() {
