@@ -82,7 +82,7 @@ public:
 private:
     void _moved() {
         QQuickItem* now = m_window->activeFocusItem();
-        if (now && now == m_disabled)
+        if (now && now == m_disabled && now->metaObject()->indexOfProperty("focusReason") >= 0)
             now->setProperty("focusReason", m_disabledReason);
         if (now != m_fellTo)
             m_disabled = m_fellTo = nullptr;
