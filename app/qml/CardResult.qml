@@ -38,6 +38,7 @@ Panel {
                 Accessible.name: "Listen"
                 contentItem: Icon { glyph: Icons.volumeUp; size: 20; tint: Theme.kAccent }
                 onClicked: panel.listen()
+                FocusOutline {}
             }
         }
         Text {

@@ -33,6 +33,7 @@ Item {
                 ToolTip.text: "Listen"
                 contentItem: Icon { glyph: Icons.volumeUp; size: 18; tint: Theme.kMuted }
                 onClicked: bubble.speakRequested()
+                FocusOutline {}
             }
 
             Rectangle {

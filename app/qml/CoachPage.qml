@@ -291,6 +291,7 @@ Item {
                     ToolTip.delay: 600
                     ToolTip.text: "End the scene (Esc)"
                     onClicked: conversation.endRequested()
+                    FocusOutline {}
                 }
             }
 
@@ -387,6 +388,7 @@ Item {
                         tint: conversation.controller.busy ? Theme.kBorder : Theme.kAccent
                     }
                     onClicked: conversation.controller.send()
+                    FocusOutline {}
                 }
             }
 

@@ -71,6 +71,7 @@ ItemDelegate {
             ToolTip.text: "Listen"
             contentItem: Icon { glyph: Icons.volumeUp; size: 20; tint: Theme.kAccent }
             onClicked: row.listen()
+            FocusOutline {}
         }
     }
 }

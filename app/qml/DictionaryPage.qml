@@ -112,6 +112,7 @@ Item {
                 ToolTip.text: "Clear"
                 contentItem: Icon { glyph: Icons.close; size: 18 }
                 onClicked: controller.clearQuery()
+                FocusOutline {}
             }
         }
 
@@ -178,6 +179,7 @@ Item {
                     bottomInset: 0
                     Material.foreground: Theme.kAccent
                     onClicked: controller.clearRecent()
+                    FocusOutline {}
                 }
             }
             ChipRow {

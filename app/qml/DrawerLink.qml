@@ -38,4 +38,5 @@ ItemDelegate {
             }
         }
     }
+    FocusOutline {}
 }

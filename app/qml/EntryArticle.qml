@@ -37,6 +37,7 @@ ColumnLayout {
             Accessible.name: text
             Material.foreground: Theme.kAccent
             onClicked: article.controller.retry()
+            FocusOutline {}
         }
     }
 

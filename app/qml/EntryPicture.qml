@@ -52,6 +52,7 @@ ColumnLayout {
                 Text { text: "Replace"; color: Theme.kMuted; anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: picture.controller.attachPicture(true)
+            FocusOutline {}
         }
         Button {
             objectName: "removePicture"
@@ -67,6 +68,7 @@ ColumnLayout {
                 Text { text: "Remove"; color: Theme.kRed; anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: picture.controller.removePicture()
+            FocusOutline {}
         }
     }
 }

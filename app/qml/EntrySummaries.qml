@@ -45,6 +45,7 @@ ColumnLayout {
                         Text { text: "Read the article"; color: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
                     }
                     onClicked: summaries.controller.openSummary(modelData.url)
+                    FocusOutline {}
                 }
             }
         }
@@ -70,5 +71,6 @@ ColumnLayout {
             Text { text: "Add a picture to remember it"; color: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
         }
         onClicked: summaries.controller.attachPicture(false)
+        FocusOutline {}
     }
 }

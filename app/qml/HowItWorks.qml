@@ -18,6 +18,7 @@ AppDialog {
             text: "Got it"
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            FocusOutline {}
         }
     }
 

@@ -60,5 +60,6 @@ RowLayout {
         ToolTip.visible: hovered
         ToolTip.text: "Menu"
         onClicked: ApplicationWindow.window.openDrawer()
+        FocusOutline {}
     }
 }

@@ -77,6 +77,7 @@ AppDialog {
             flat: true
             Material.foreground: Theme.kMuted
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            FocusOutline {}
         }
         FilledButton {
             objectName: "pairButton"

@@ -101,6 +101,7 @@ Flickable {
                         Icon { glyph: Icons.chatBubble; size: 16; tint: Theme.kMuted; anchors.verticalCenter: parent.verticalCenter }
                         Text { text: "Open the bot"; color: Theme.kMuted; anchors.verticalCenter: parent.verticalCenter }
                     }
+                    FocusOutline {}
                 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter

@@ -97,6 +97,7 @@ Item {
                     ToolTip.text: "Refresh (F5)"
                     contentItem: Icon { glyph: Icons.refresh; size: 20; tint: Theme.kMuted }
                     onClicked: page.reload()
+                    FocusOutline {}
                 }
             }
 

@@ -50,6 +50,7 @@ Rectangle {
             ToolTip.delay: 600
             ToolTip.text: "Back (Esc)"
             onClicked: screen.close()
+            FocusOutline {}
         }
         LogoMark { size: 26 }
         Text {

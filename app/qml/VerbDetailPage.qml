@@ -126,6 +126,7 @@ Rectangle {
                     ToolTip.delay: 600
                     ToolTip.text: "Back (Esc)"
                     onClicked: body.back()
+                    FocusOutline {}
                 }
                 Label {
                     objectName: "verbTitle"

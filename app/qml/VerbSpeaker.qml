@@ -25,4 +25,5 @@ ToolButton {
             speaker.speak(true)
         }
     }
+    FocusOutline {}
 }
