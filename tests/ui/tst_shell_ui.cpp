@@ -20,11 +20,14 @@ class TestShellUi : public QObject {
     Q_OBJECT
     QString m_dir;
 
+    // The app's window, shown and active, so that keys reach it.
     void start(QQmlApplicationEngine& engine) {
         startApp(engine);
         QQuickWindow* window = test::rootWindow(engine);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QTRY_VERIFY(window->isActive());
     }
 
     // A ring drawn for the focus: the control's background, or an item of its own, that draws a
@@ -127,8 +130,6 @@ private Q_SLOTS:
         QQmlApplicationEngine engine;
         start(engine);
         QQuickWindow* window = test::rootWindow(engine);
-        window->requestActivate();
-        QTRY_VERIFY(window->isActive());
         QObject* drawer = nullptr;
         QTRY_VERIFY((drawer = test::findObject(window, "appDrawer")) != nullptr);
         QMetaObject::invokeMethod(window, "openDrawer");
@@ -158,8 +159,6 @@ private Q_SLOTS:
         QQmlApplicationEngine engine;
         start(engine);
         QQuickWindow* window = test::rootWindow(engine);
-        window->requestActivate();
-        QTRY_VERIFY(window->isActive());
         QStringList missing;
         for (int page = 0; page < 7; ++page) {
             QTest::keyClick(window, Qt::Key(Qt::Key_1 + page), Qt::ControlModifier);
