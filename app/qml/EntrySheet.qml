@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Tovira
 
 // The entry sheet: a panel that slides up over the page, 75% of the window high, resized by
-// dragging its handle between 40% and 95%. Esc or a click above it closes it, and its view goes
-// with it.
+// dragging its handle between 40% and 95%, or by Ctrl+Up and Ctrl+Down. Esc or a click above it
+// closes it, and its view goes with it.
 Popup {
     id: sheet
     objectName: "entrySheet"
@@ -12,6 +12,10 @@ Popup {
     property real fraction: 0.75
     readonly property real minFraction: 0.4
     readonly property real maxFraction: 0.95
+
+    function resizeBy(step) {
+        sheet.fraction = Math.max(sheet.minFraction, Math.min(sheet.maxFraction, sheet.fraction + step))
+    }
 
     function show(card) {
         sheet.fraction = 0.75
@@ -70,9 +74,19 @@ Popup {
             onPositionChanged: mouse => {
                 const overlay = sheet.parent
                 const at = mapToItem(overlay, mouse.x, mouse.y)
-                sheet.fraction = Math.max(sheet.minFraction,
-                                          Math.min(sheet.maxFraction, 1 - at.y / overlay.height))
+                sheet.resizeBy(1 - at.y / overlay.height - sheet.fraction)
             }
+        }
+        // The keyboard's way to resize, a tenth of the window at a time.
+        Shortcut {
+            sequence: "Ctrl+Up"
+            enabled: sheet.opened
+            onActivated: sheet.resizeBy(0.1)
+        }
+        Shortcut {
+            sequence: "Ctrl+Down"
+            enabled: sheet.opened
+            onActivated: sheet.resizeBy(-0.1)
         }
         Loader {
             id: view

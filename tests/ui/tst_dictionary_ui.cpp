@@ -128,6 +128,14 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Return, Qt::ShiftModifier);
         QTRY_VERIFY(m_player->calls.contains(u"rate 0.65"_s));
 
+        // Ctrl+Down and Ctrl+Up resize the sheet, within its bounds.
+        QObject* sheet = test::findObject(window, u"entrySheet"_s);
+        QTest::keyClick(window, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(qRound(sheet->property("fraction").toReal() * 100), 65);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(window, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(qRound(sheet->property("fraction").toReal() * 100), 95);
+
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!sheetOpen(window));
         QCOMPARE(page->query(), u"ga"_s);
