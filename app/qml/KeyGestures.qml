@@ -3,10 +3,10 @@ import QtQuick
 
 // What the keyboard does in place of a pointer's gestures.
 QtObject {
-    // Shift+Space or Shift+Enter on a focused speaker: its long press, the phrase spoken slowly.
+    // Shift+Space on a focused speaker (Shift+Enter arrives as it, as Enter does on any button):
+    // its long press, the phrase spoken slowly.
     function isSlowPress(event) {
-        return (event.modifiers & Qt.ShiftModifier)
-            && (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+        return (event.modifiers & Qt.ShiftModifier) && event.key === Qt.Key_Space
     }
 
     // Scrolls `flickable` until `item`, when it lies in its content, is wholly in view: the

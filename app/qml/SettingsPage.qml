@@ -205,12 +205,15 @@ Item {
                             color: Theme.kText
                         }
                         Repeater {
-                            // By count, so that a change of selection keeps the chips and the focus on them.
-                            model: controller.courseChips.length
+                            id: courseChips
+                            // The list read once per change; the chips made by count, so that a
+                            // change of selection keeps them and the focus on them.
+                            readonly property var chips: controller.courseChips
+                            model: chips.length
                             AbstractButton {
                                 id: chip
                                 required property int index
-                                readonly property var course: controller.courseChips[index] ?? ({ code: "", name: "", selected: false })
+                                readonly property var course: courseChips.chips[index] ?? ({ code: "", name: "", selected: false })
                                 objectName: "courseChip_" + course.code
                                 focusPolicy: Qt.TabFocus
                                 checkable: false
@@ -297,14 +300,17 @@ Item {
                         text: L10n.t("Downloaded packs answer even with no connection.", L10n.ui)
                     }
                     Repeater {
-                        // By count: a new list at each step of a download keeps the rows and the focus.
-                        model: controller.packs.length
+                        id: packRows
+                        // The list read once per change; the rows made by count, so that a new list
+                        // at each step of a download keeps them and the focus.
+                        readonly property var rows: controller.packs
+                        model: rows.length
                         SettingsPackRow {
                             required property int index
                             objectName: "packRow_" + pack.id
                             Layout.fillWidth: true
                             Layout.topMargin: 6
-                            pack: controller.packs[index] ?? ({ id: "", title: "", installed: false, line: "", downloading: false, percent: 0 })
+                            pack: packRows.rows[index] ?? ({ id: "", title: "", installed: false, line: "", downloading: false, percent: 0 })
                             onDownload: controller.downloadPack(pack.id)
                             onRemove: controller.deletePack(pack.id)
                         }
