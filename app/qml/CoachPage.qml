@@ -306,9 +306,12 @@ Item {
                 model: conversation.controller.lines
                 activeFocusOnTab: false
                 ScrollBar.vertical: ScrollBar {}
+                // A line that arrives makes every line anew; a focused speaker keeps the focus.
+                FocusFollow { list: lineList }
                 delegate: CoachBubble {
                     required property var modelData
                     required property int index
+                    readonly property string focusKey: String(index)
                     objectName: "line" + index
                     width: lineList.width
                     fromCoach: modelData.fromCoach

@@ -30,12 +30,15 @@ ColumnLayout {
             id: historyColumn
             width: parent.width
             spacing: 0
+            // The row opened moves to the top when its translation arrives; the focus goes with it.
+            FocusFollow { rows: historyColumn }
             Repeater {
                 model: view.history
                 ItemDelegate {
                     id: row
                     required property var modelData
                     required property int index
+                    readonly property string focusKey: modelData.src
                     objectName: "historyRow" + index
                     Layout.fillWidth: true
                     focusPolicy: Qt.TabFocus

@@ -99,12 +99,28 @@ Rectangle {
         Shortcut {
             sequence: "Left"
             enabled: body.keysEnabled
-            onActivated: body.c.stepGroup(-1)
+            onActivated: body.stepGroup(-1)
         }
         Shortcut {
             sequence: "Right"
             enabled: body.keysEnabled
-            onActivated: body.c.stepGroup(1)
+            onActivated: body.stepGroup(1)
+        }
+
+        // The forms of the group left are taken away: a focus on one of them, or on a group chip,
+        // moves to the chip of the group shown, as in any row of radio buttons.
+        function stepGroup(step) {
+            let inGroups = false
+            for (let it = body.Window.activeFocusItem; it && !inGroups; it = it.parent)
+                inGroups = it === groupChips || it === groupForms
+            c.stepGroup(step)
+            if (!inGroups)
+                return
+            for (let i = 0; i < groupChipRepeater.count; ++i) {
+                const chip = groupChipRepeater.itemAt(i)
+                if (chip.current)
+                    chip.forceActiveFocus(Qt.TabFocusReason)
+            }
         }
 
         ColumnLayout {
@@ -338,10 +354,12 @@ Rectangle {
                 Item { id: formsAnchor; objectName: "formsAnchor"; implicitHeight: 24 }
                 SectionLabel { caption: L10n.t("Verb forms", body.ui) }
                 Row {
+                    id: groupChips
                     objectName: "groupChips"
                     Layout.bottomMargin: 12
                     spacing: 6
                     Repeater {
+                        id: groupChipRepeater
                         model: body.c.groupNames
                         Chip {
                             required property string modelData
@@ -355,25 +373,30 @@ Rectangle {
                         }
                     }
                 }
-                Repeater {
-                    model: body.c.subGroups
-                    ColumnLayout {
-                        id: subGroup
-                        required property var modelData
-                        Layout.fillWidth: true
-                        spacing: 0
-                        SectionLabel {
-                            objectName: "subGroupLabel"
-                            caption: subGroup.modelData.label
-                        }
-                        Repeater {
-                            model: subGroup.modelData.tenses
-                            TenseForms {
-                                required property var modelData
-                                Layout.fillWidth: true
-                                Layout.bottomMargin: 16
-                                tense: modelData
-                                onSpeak: (form, slow) => body.c.speak(form, slow)
+                ColumnLayout {
+                    id: groupForms
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Repeater {
+                        model: body.c.subGroups
+                        ColumnLayout {
+                            id: subGroup
+                            required property var modelData
+                            Layout.fillWidth: true
+                            spacing: 0
+                            SectionLabel {
+                                objectName: "subGroupLabel"
+                                caption: subGroup.modelData.label
+                            }
+                            Repeater {
+                                model: subGroup.modelData.tenses
+                                TenseForms {
+                                    required property var modelData
+                                    Layout.fillWidth: true
+                                    Layout.bottomMargin: 16
+                                    tense: modelData
+                                    onSpeak: (form, slow) => body.c.speak(form, slow)
+                                }
                             }
                         }
                     }

@@ -116,6 +116,17 @@ private Q_SLOTS:
         QVERIFY(accessibleName(note).startsWith("Correction: "));
         QVERIFY(!test::findItem(test::findItem(window, "line2"), "noteRow")->isVisible());
 
+        // The lines that arrive leave a focused speaker focused.
+        QQuickItem* speaker = test::findItem(test::findItem(window, "line0"), "speakButton");
+        speaker->forceActiveFocus(Qt::TabFocusReason);
+        controller->setReply("Queria uma bica.");
+        controller->send();
+        QTRY_COMPARE(controller->lines().size(), 5);
+        QTRY_VERIFY(!controller->busy());
+        QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->objectName() == "speakButton");
+        QCOMPARE(window->activeFocusItem(), test::findItem(test::findItem(window, "line0"), "speakButton"));
+        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
+
         // Esc asks first; "No" keeps the scene, "Yes" ends it with the recap on the picker.
         QTest::keyClick(window, Qt::Key_Escape);
         QObject* dialog = nullptr;

@@ -35,6 +35,19 @@ class TestTranslateUi : public QObject {
         return item && item->isVisible();
     }
 
+    // The window, tall enough for the whole page, active.
+    static QQuickWindow* open(QQmlApplicationEngine& engine) {
+        startApp(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        if (!window)
+            return nullptr;
+        window->resize(480, 1400);
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        window->requestActivate();
+        return QTest::qWaitFor([&] { return window->isActive(); }) ? window : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
@@ -46,13 +59,8 @@ private Q_SLOTS:
 
     void typeASentenceAndReadTheResult() {
         QQmlApplicationEngine engine;
-        startApp(engine);
-        QQuickWindow* window = test::rootWindow(engine);
+        QQuickWindow* window = open(engine);
         QVERIFY(window);
-        window->resize(480, 1400);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QTRY_VERIFY(window->isActive());
         // The start page.
         QTRY_VERIFY(shown(window, u"translatePage"_s));
         QCOMPARE(window->findChildren<TranslatePage*>().size(), 1);
@@ -138,6 +146,30 @@ private Q_SLOTS:
         const int depth = screens->property("depth").toInt();
         test::click(test::findItem(window, u"readerLink"_s));
         QTRY_COMPARE(screens->property("depth").toInt(), depth + 1);
+    }
+
+    // Enter on a recent row translates it again; the row moves to the top, and the focus with it.
+    void theFocusFollowsARecentRowToTheTop() {
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = open(engine);
+        QVERIFY(window);
+        auto* controller = qobject_cast<TranslatePage*>(test::findObject(window, u"translateController"_s));
+        QVERIFY(controller);
+        for (const QString& sentence : {u"Bom dia."_s, u"Boa noite."_s}) {
+            controller->onTyped(sentence);
+            controller->translateNow();
+            QTRY_VERIFY(controller->hasResult() && !controller->busy());
+            QTRY_COMPARE(controller->history().first().src, sentence);
+        }
+
+        QQuickItem* older = test::findItem(window, u"historyRow1"_s);
+        QCOMPARE(accessibleName(older).section(u" — "_s, 0, 0), u"Bom dia."_s);
+        older->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(controller->history().first().src, u"Bom dia."_s);
+        QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->objectName() == u"historyRow0"_s);
+        QCOMPARE(accessibleName(window->activeFocusItem()).section(u" — "_s, 0, 0), u"Bom dia."_s);
+        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
     }
 };
 

@@ -73,6 +73,20 @@ private Q_SLOTS:
                               QStringLiteral("ele/ela pôs"), QStringLiteral("nós pusemos"),
                               QStringLiteral("eles/elas puseram")}));
 
+        // From a form's speaker, → takes the focus to the chip of the group it shows.
+        test::findItem(test::findItem(detail, "tense_pps"), "formSpeaker")
+            ->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_VERIFY(test::findItem(detail, "tense_presente"));
+        QQuickItem* focused = window->activeFocusItem();
+        QVERIFY(focused && focused->objectName().startsWith("groupChip_"));
+        QVERIFY(focused->property("current").toBool());
+        QVERIFY(focused->property("visualFocus").toBool());
+        QTest::keyClick(window, Qt::Key_Left);
+        QTRY_VERIFY(test::findItem(detail, "tense_pps"));
+        QVERIFY(window->activeFocusItem() != focused &&
+                window->activeFocusItem()->property("current").toBool());
+
         // 3 brings the forms to the top and highlights their chip; scrolling back up keeps it.
         QTest::keyClick(window, Qt::Key_3);
         QQuickItem* list = test::findItem(detail, "verbDetailList");
