@@ -44,6 +44,25 @@ Item {
         }
     }
 
+    LazyPopup {
+        id: discardDialog
+        sourceComponent: AppDialog {
+            objectName: "discardEarlierDialog"
+            title: "Discard these answers?"
+            standardButtons: Dialog.Discard | Dialog.Cancel
+            Label {
+                width: parent.width
+                text: "They were given before this device was paired again. Discarded, they reach no account."
+                color: Theme.kMuted
+                wrapMode: Text.WordWrap
+            }
+            onDiscarded: {
+                controller.discardEarlierAnswers()
+                close()
+            }
+        }
+    }
+
     Flickable {
         id: list
         objectName: "settingsList"
@@ -113,7 +132,47 @@ Item {
                         font.pixelSize: 13
                         color: Theme.kMuted
                     }
+                    // Answers of an earlier pairing go nowhere until the user says where.
+                    ColumnLayout {
+                        objectName: "earlierAnswers"
+                        Layout.fillWidth: true
+                        visible: controller.earlierLine !== ""
+                        spacing: 0
+                        // Once the answers are sent or dropped, the focus goes on to the bot's
+                        // link, now, or when the dialog asking first closes.
+                        onVisibleChanged: {
+                            if (visible || !(sendEarlier.focus || discardEarlier.focus))
+                                return
+                            if (sendEarlier.activeFocus || discardEarlier.activeFocus)
+                                openBot.forceActiveFocus(Qt.TabFocusReason)
+                            else
+                                openBot.focus = true
+                        }
+                        Muted {
+                            objectName: "earlierLine"
+                            text: controller.earlierLine
+                            font.pixelSize: 13
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            SettingsTextButton {
+                                id: sendEarlier
+                                objectName: "sendEarlierButton"
+                                leftPadding: 0
+                                text: "Send them to this account"
+                                onClicked: controller.sendEarlierAnswers()
+                            }
+                            SettingsTextButton {
+                                id: discardEarlier
+                                objectName: "discardEarlierButton"
+                                text: "Discard them"
+                                tint: Theme.kRed
+                                onClicked: discardDialog.open()
+                            }
+                        }
+                    }
                     SettingsTextButton {
+                        id: openBot
                         objectName: "openBotButton"
                         leftPadding: 0
                         text: "Open the bot"

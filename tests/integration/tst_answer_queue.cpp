@@ -288,6 +288,44 @@ private Q_SLOTS:
             QCOMPARE(answer.toObject().value("token_fp").toString(), tokenFingerprint("token-A"));
     }
 
+    // Answers given before the device was paired again wait until the user sends them to the
+    // account paired now or drops them; either waits for a running flush.
+    void answersOfAnEarlierPairingWaitForTheUser() {
+        queueAnswers({"a1:token-A", "b1:token-B", "old", "a2:token-A"});
+        QCoro::waitFor(clearDeviceToken());
+        QCOMPARE(QCoro::waitFor(adoptEarlierAnswers()), 0);
+        const QueuedByPairing unpaired = QCoro::waitFor(queuedByPairing());
+        QCOMPARE(std::pair(unpaired.current, unpaired.earlier), std::pair(0, 0));
+
+        QCoro::waitFor(storeToken("token-B"));
+        const QueuedByPairing paired = QCoro::waitFor(queuedByPairing());
+        QCOMPARE(std::pair(paired.current, paired.earlier), std::pair(2, 2));
+        ScriptedServer server([](const auto&) {
+            return ScriptedServer::Reply{ScriptedServer::answer(200, "{}"), 100};
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        int sent = -1;
+        int dropped = -1;
+        auto flush = [](int& out) -> QCoro::Task<> { out = co_await flushQueue(); };
+        auto drop = [](int& out) -> QCoro::Task<> { out = co_await discardEarlierAnswers(); };
+        [[maybe_unused]] auto flushing = flush(sent);
+        [[maybe_unused]] auto dropping = drop(dropped);
+        QTRY_VERIFY(sent >= 0 && dropped >= 0);
+        QCOMPARE(sent, 2);
+        QCOMPARE(dropped, 2);
+        QCOMPARE(sentIds(server), QStringList({"b1", "old"}));
+        QCOMPARE(queuedIds(), QStringList());
+
+        queueAnswers({"a1:token-A", "c1:token-C", "b2:token-B"});
+        QCOMPARE(QCoro::waitFor(adoptEarlierAnswers()), 2);
+        const QueuedByPairing adopted = QCoro::waitFor(queuedByPairing());
+        QCOMPARE(std::pair(adopted.current, adopted.earlier), std::pair(3, 0));
+        QCOMPARE(QCoro::waitFor(flushQueue()), 3);
+        QCOMPARE(sentIds(server), QStringList({"b1", "old", "a1", "c1", "b2"}));
+        for (const auto& request : server.requests())
+            QCOMPARE(request.headers.value("x-device-token"), "token-B");
+    }
+
     // A flush killed before its end leaves the queue file as it found it and a cursor naming the
     // last answer it was done with; the next run drops what that flush had done.
     void aCursorLeftByAKilledFlush_data() {

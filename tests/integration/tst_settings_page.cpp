@@ -280,37 +280,100 @@ private Q_SLOTS:
         QVERIFY(settings().notify); // back with the next pairing
     }
 
+    // `earlier` of the `waiting` answers were made under another token than the one stored.
     void deviceAndWaitingLines_data() {
         QTest::addColumn<QString>("token");
         QTest::addColumn<int>("waiting");
+        QTest::addColumn<int>("earlier");
         QTest::addColumn<QString>("deviceLine");
         QTest::addColumn<QString>("waitingLine");
-        QTest::newRow("one answer") << "1a2b3c4d-5e6f" << 1 << "Paired · 1a2b3c4d…"
-                                    << "1 answer waiting to sync";
-        QTest::newRow("three answers, short token") << "abc" << 3 << "Paired · abc…"
-                                                    << "3 answers waiting to sync";
-        QTest::newRow("none") << "" << 0 << "Not paired"
+        QTest::addColumn<QString>("earlierLine");
+        const QString two = "2 of them were given before this device was paired again.";
+        QTest::newRow("one answer") << "1a2b3c4d-5e6f" << 1 << 0 << "Paired · 1a2b3c4d…"
+                                    << "1 answer waiting to sync"
+                                    << "";
+        QTest::newRow("three answers, short token") << "abc" << 3 << 2 << "Paired · abc…"
+                                                    << "3 answers waiting to sync" << two;
+        QTest::newRow("one of an earlier pairing")
+            << "abc" << 1 << 1 << "Paired · abc…"
+            << "1 answer waiting to sync"
+            << "1 of them was given before this device was paired again.";
+        QTest::newRow("none") << "" << 0 << 0 << "Not paired"
+                              << ""
                               << "";
+        QTest::newRow("unpaired") << "" << 2 << 2 << "Not paired"
+                                  << "2 answers waiting to sync"
+                                  << "";
     }
 
     void deviceAndWaitingLines() {
         QFETCH(QString, token);
         QFETCH(int, waiting);
+        QFETCH(int, earlier);
         QFETCH(QString, deviceLine);
         QFETCH(QString, waitingLine);
+        QFETCH(QString, earlierLine);
         QJsonArray queue;
-        for (int i = 0; i < waiting; ++i)
-            queue.append(QJsonObject{
-                {"card_id", QStringLiteral("c%1").arg(i)}, {"grade", 3}, {"exercise", "app"}, {"at", ""}});
+        for (int i = 0; i < waiting; ++i) {
+            QJsonObject answer{
+                {"card_id", QStringLiteral("c%1").arg(i)}, {"grade", 3}, {"exercise", "app"}, {"at", ""}};
+            answer.insert("token_fp", tokenFingerprint(i < earlier ? "earlier-device" : token));
+            queue.append(answer);
+        }
         test::writeFile(m_dir + "/tv_queue.json", QJsonDocument(queue).toJson());
         resetAnswerQueueForTests();
         if (token.isEmpty())
             QCoro::waitFor(clearDeviceToken());
         else
             QCoro::waitFor(setDeviceToken(token));
+        // The page's own first refresh may settle after the helper's: wait for the numbers.
         const auto page = openPage();
-        QCOMPARE(page->deviceLine(), deviceLine);
-        QCOMPARE(page->waitingLine(), waitingLine);
+        QTRY_COMPARE(page->deviceLine(), deviceLine);
+        QTRY_COMPARE(page->waitingLine(), waitingLine);
+        QTRY_COMPARE(page->earlierLine(), earlierLine);
+    }
+
+    // Answers given before the device was paired again reach the account paired now only when
+    // the user sends them; discarded, they reach none.
+    void earlierAnswersAreSentOrDiscarded() {
+        HttpClient http(m_server.baseUrl());
+        const QByteArray token = m_token.toUtf8();
+        const QJsonArray cards =
+            http.get("/api/deck?course=pt&limit=2000", token).json.value("cards").toArray();
+        QVERIFY(cards.size() >= 3);
+        const int before =
+            http.get("/api/stats", token).json.value("totals").toObject().value("answers").toInt();
+        auto queueEarlier = [&](QList<int> picks) {
+            QJsonArray queue;
+            for (const int i : picks)
+                queue.append(QJsonObject{{"card_id", cards[i].toObject().value("id")},
+                                         {"grade", 3},
+                                         {"exercise", "app"},
+                                         {"at", ""},
+                                         {"answer_id", QStringLiteral("earlier-%1").arg(i)},
+                                         {"token_fp", tokenFingerprint("earlier-device")}});
+            test::writeFile(m_dir + "/tv_queue.json", QJsonDocument(queue).toJson());
+            resetAnswerQueueForTests();
+        };
+
+        queueEarlier({0, 1});
+        auto page = openPage();
+        QTRY_COMPARE(page->earlierLine(), "2 of them were given before this device was paired again.");
+        QVERIFY(settles(*page, [&] { page->sendEarlierAnswers(); }));
+        QCOMPARE(page->waitingLine(), "");
+        QCOMPARE(page->earlierLine(), "");
+        QCOMPARE(http.get("/api/stats", token).json.value("totals").toObject().value("answers").toInt(),
+                 before + 2);
+
+        queueEarlier({2});
+        page = openPage();
+        QTRY_COMPARE(page->waitingLine(), "1 answer waiting to sync");
+        QVERIFY(settles(*page, [&] { page->discardEarlierAnswers(); }));
+        QCOMPARE(page->waitingLine(), "");
+        QCOMPARE(page->earlierLine(), "");
+        QCOMPARE(QJsonDocument::fromJson(test::readFile(m_dir + "/tv_queue.json")).array(), QJsonArray());
+        QCOMPARE(http.get("/api/stats", token).json.value("totals").toObject().value("answers").toInt(),
+                 before + 2);
     }
 
     void theAudioCacheSizeAndClear() {

@@ -80,6 +80,20 @@ class TestCardPageUi : public QObject {
         QTRY_VERIFY(window->isActive());
     }
 
+    // The quiz page with quick retries, its first answer given while the server turns answers
+    // away: the answer is queued and the page marked offline.
+    QQuickWindow* answerWhileTheServerRefuses(QQmlApplicationEngine& engine) {
+        settingsNotifier().set(Settings{}.copyWith({}, false));
+        AnswerRetry::instance().setPausesForTests({50ms, 100ms});
+        openCards(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        if (!window || !QTest::qWaitFor([&] { return test::findItem(window, "option3"); }))
+            return nullptr;
+        m_refuseAnswers = true;
+        QTest::keyClick(window, Qt::Key_1);
+        return QTest::qWaitFor([&] { return controller(window)->offline(); }) ? window : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
@@ -339,17 +353,10 @@ private Q_SLOTS:
     }
 
     void queuedAnswersLeaveWithoutTheUser() {
-        settingsNotifier().set(Settings{}.copyWith({}, false));
-        AnswerRetry::instance().setPausesForTests({50ms, 100ms});
         QQmlApplicationEngine engine;
-        openCards(engine);
-        QQuickWindow* window = test::rootWindow(engine);
+        QQuickWindow* window = answerWhileTheServerRefuses(engine);
+        QVERIFY(window);
         CardPage* cards = controller(window);
-        QTRY_VERIFY(test::findItem(window, "option3"));
-
-        m_refuseAnswers = true;
-        QTest::keyClick(window, Qt::Key_1);
-        QTRY_VERIFY(cards->offline());
         QTRY_VERIFY(test::findItem(window, "offlineMark")->isVisible());
         QCOMPARE(pendingAnswers()->size(), 1);
         // Refused again at least once: the pause grows and the answer waits.
@@ -362,6 +369,27 @@ private Q_SLOTS:
         QCOMPARE(m_answers.size(), 1);
         QTRY_VERIFY(!cards->offline());
         QVERIFY(!test::findItem(window, "offlineMark")->isVisible());
+        AnswerRetry::instance().setPausesForTests({30s, 1min, 2min, 5min});
+    }
+
+    // An answer given before the device was paired again waits for the user, not for the
+    // network: it keeps neither the mark nor the retries going once the others are sent.
+    void anEarlierPairingsAnswerKeepsNoMark() {
+        pendingAnswers()->append(PendingAnswer{"c7", 3, "app", "2026-03-01T10:00:00.000", "id-earlier",
+                                               tokenFingerprint("earlier-device")});
+        _saveQueue();
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = answerWhileTheServerRefuses(engine);
+        QVERIFY(window);
+        CardPage* cards = controller(window);
+        m_refuseAnswers = false;
+        QTRY_VERIFY(!cards->offline());
+        QCOMPARE(m_answers.size(), 1);
+        QCOMPARE(pendingAnswers()->size(), 1);
+        QVERIFY(!AnswerRetry::instance().waiting());
+
+        pendingAnswers()->clear();
+        _saveQueue();
         AnswerRetry::instance().setPausesForTests({30s, 1min, 2min, 5min});
     }
 };

@@ -1,5 +1,6 @@
 #include "data/api/api_client.h"
 #include "data/offline_dict/offline_dict.h"
+#include "data/store/answer_queue.h"
 #include "data/store/device_token.h"
 #include "data/store/settings.h"
 #include "main/tovira_app.h"
@@ -157,6 +158,53 @@ private Q_SLOTS:
         QTRY_VERIFY(!QFile::exists(OfflineDict::packPath("en")));
         QTRY_COMPARE(window->activeFocusItem()->objectName(), "packDownload_en");
         QVERIFY(window->activeFocusItem()->isVisible());
+    }
+
+    // The answers of an earlier pairing are discarded (after a question) or sent by keyboard; as
+    // their row goes, the focus goes on to the next control.
+    void earlierAnswersByKeyboard() {
+        QCoro::waitFor(setDeviceToken("device-ui"));
+        const auto queueEarlier = [] {
+            pendingAnswers()->clear();
+            for (const char* id : {"c1", "c2"})
+                pendingAnswers()->append(PendingAnswer{id, 3, "app", "", QString("earlier-") + id,
+                                                       tokenFingerprint("earlier-device")});
+            _saveQueue();
+        };
+        queueEarlier();
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = openSettings(engine);
+        QVERIFY(window);
+        auto* controller = qobject_cast<SettingsPage*>(test::findObject(window, "settingsController"));
+        QTRY_VERIFY(test::findItem(window, "earlierAnswers")->isVisible());
+
+        QVERIFY(tabTo(window, "discardEarlierButton"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = test::findObject(window, "discardEarlierDialog")) &&
+                    dialog->property("opened").toBool());
+        for (int i = 0; i < 4 && window->activeFocusItem()->property("text") != "Discard"; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY(pendingAnswers()->isEmpty());
+        QTRY_VERIFY(!test::findItem(window, "earlierAnswers")->isVisible());
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), "openBotButton");
+
+        queueEarlier();
+        controller->refresh();
+        QTRY_VERIFY(test::findItem(window, "earlierAnswers")->isVisible());
+        QVERIFY(tabTo(window, "sendEarlierButton"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(!test::findItem(window, "earlierAnswers")->isVisible());
+        // No server here: they wait, now for this account.
+        QCOMPARE(controller->waitingLine(), "2 answers waiting to sync");
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), "openBotButton");
+        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
+
+        pendingAnswers()->clear();
+        _saveQueue();
+        QCoro::waitFor(clearDeviceToken());
     }
 
     void switchesByKeyboard() {

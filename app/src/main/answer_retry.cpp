@@ -35,10 +35,11 @@ AnswerRetry::AnswerRetry()
 QCoro::Task<> AnswerRetry::flush() {
     m_timer.stop();
     // A flush that had nothing to send says nothing about the server: only answers that left
-    // the queue clear the marks.
-    const bool hadAnswers = !pendingAnswers()->isEmpty();
+    // the queue clear the marks. Answers of an earlier pairing wait for the user, not for the
+    // network.
+    const bool hadAnswers = (co_await queuedByPairing()).current > 0;
     co_await flushQueue();
-    if (pendingAnswers()->isEmpty()) {
+    if ((co_await queuedByPairing()).current == 0) {
         m_step = 0;
         if (hadAnswers)
             Q_EMIT queueEmptied();

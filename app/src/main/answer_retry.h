@@ -9,7 +9,8 @@
 namespace tovira {
 
 // Sends queued answers again without waiting for the user: after a growing pause (30 s, 1, 2,
-// then every 5 minutes) while answers are queued, and at once when the network comes back.
+// then every 5 minutes) while answers the stored token may send are queued, and at once when the
+// network comes back. Answers of an earlier pairing wait for the user (the settings page).
 class AnswerRetry : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
     [[nodiscard]] bool waiting() const { return m_timer.isActive(); }
 
 Q_SIGNALS:
-    // A flush sent the last queued answers: whatever marks answers as unsent can clear.
+    // A flush sent the last answers the stored token may send: whatever marks answers as unsent
+    // can clear.
     void queueEmptied();
 
 private:

@@ -48,6 +48,12 @@ FlushGate& gate() {
     return g;
 }
 
+// Returns once no flush runs; a GateHold made right after keeps the others waiting.
+QCoro::Task<> gateFree() {
+    while (gate().busy)
+        co_await nextEmission(&gate(), &FlushGate::released);
+}
+
 struct GateHold {
     GateHold() { gate().busy = true; }
     ~GateHold() { gate().release(); }
@@ -117,6 +123,25 @@ void keepRefused(const PendingAnswer& answer, const api::ApiException& error) {
 QCoro::Task<QString> pairedFingerprint() {
     const std::optional<QString> token = co_await deviceToken();
     co_return isPaired(token) ? tokenFingerprint(*token) : QString();
+}
+
+// Made under a token other than the one with this mark: before the device was paired again.
+bool fromEarlierPairing(const PendingAnswer& answer, const QString& fingerprint) {
+    return !sendableUnder(answer, fingerprint);
+}
+
+// Applies `change` to the answers of earlier pairings once no flush runs, and saves the queue.
+// Answers how many it changed; none while the device is not paired.
+template <typename Change> QCoro::Task<int> changeEarlierAnswers(Change change) {
+    co_await gateFree();
+    GateHold hold;
+    const QString fingerprint = co_await pairedFingerprint();
+    if (fingerprint.isEmpty())
+        co_return 0;
+    const int count = change(*pendingAnswers(), fingerprint);
+    if (count > 0)
+        _saveQueue();
+    co_return count;
 }
 
 } // namespace
@@ -213,8 +238,7 @@ QCoro::Task<bool> submitAnswer(QString id, int grade, QString exercise) {
 }
 
 QCoro::Task<int> flushQueue() {
-    while (gate().busy)
-        co_await nextEmission(&gate(), &FlushGate::released);
+    co_await gateFree();
     GateHold hold;
     const AnswerQueue queue = pendingAnswers();
     if (queue->isEmpty())
@@ -258,6 +282,39 @@ QCoro::Task<int> flushQueue() {
     if (refused > 0)
         Q_EMIT refusalNotifier().refused(refused);
     co_return sent;
+}
+
+QCoro::Task<QueuedByPairing> queuedByPairing() {
+    QueuedByPairing counts;
+    // An empty queue needs no look at the keyring.
+    if (pendingAnswers()->isEmpty())
+        co_return counts;
+    const QString fingerprint = co_await pairedFingerprint();
+    if (fingerprint.isEmpty())
+        co_return counts;
+    for (const PendingAnswer& answer : *pendingAnswers())
+        ++(fromEarlierPairing(answer, fingerprint) ? counts.earlier : counts.current);
+    co_return counts;
+}
+
+QCoro::Task<int> adoptEarlierAnswers() {
+    return changeEarlierAnswers([](QList<PendingAnswer>& queue, const QString& fingerprint) {
+        int count = 0;
+        for (PendingAnswer& answer : queue) {
+            if (fromEarlierPairing(answer, fingerprint)) {
+                answer.tokenFingerprint = fingerprint;
+                ++count;
+            }
+        }
+        return count;
+    });
+}
+
+QCoro::Task<int> discardEarlierAnswers() {
+    return changeEarlierAnswers([](QList<PendingAnswer>& queue, const QString& fingerprint) {
+        return int(queue.removeIf(
+            [&fingerprint](const PendingAnswer& answer) { return fromEarlierPairing(answer, fingerprint); }));
+    });
 }
 
 RefusalNotifier& refusalNotifier() {

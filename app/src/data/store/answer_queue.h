@@ -56,6 +56,20 @@ QCoro::Task<bool> submitAnswer(QString id, int grade, QString exercise);
 // started during another waits for it.
 QCoro::Task<int> flushQueue();
 
+// The queued answers the stored token may send, and those made under another: given before the
+// device was paired again, they wait until the user says where they go. Both none while the
+// device is not paired.
+struct QueuedByPairing {
+    int current = 0;
+    int earlier = 0;
+};
+QCoro::Task<QueuedByPairing> queuedByPairing();
+// Marks the answers of earlier pairings with the stored token, so that the next flush sends them
+// to the account paired now; or takes them out of the queue for good. Both wait for a running
+// flush and answer how many answers they changed.
+QCoro::Task<int> adoptEarlierAnswers();
+QCoro::Task<int> discardEarlierAnswers();
+
 // Tells, once per flush that refused any, how many answers the server refused.
 class RefusalNotifier : public QObject {
     Q_OBJECT

@@ -297,7 +297,7 @@ QCoro::Task<> CardPage::_answer(int grade, std::optional<DeckCard> chosen) {
         }
         if (!sent)
             AnswerRetry::instance().watch();
-        else if (self && pendingAnswers()->isEmpty())
+        else if ((co_await queuedByPairing()).current == 0 && self)
             _onQueueEmptied();
     } catch (const api::ApiException& error) {
         if (!error.isUnpaired())

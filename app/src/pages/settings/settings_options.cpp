@@ -14,6 +14,14 @@ QString waitingLine(int answers) {
     return QStringLiteral("%1 answer%2 waiting to sync").arg(answers).arg(answers == 1 ? "" : "s");
 }
 
+QString earlierLine(int answers) {
+    if (answers <= 0)
+        return {};
+    return QStringLiteral("%1 of them %2 given before this device was paired again.")
+        .arg(answers)
+        .arg(answers == 1 ? "was" : "were");
+}
+
 QString megabytes(qint64 bytes) {
     return QString::number(double(bytes) / 1024.0 / 1024.0, 'f', 1) + QStringLiteral(" MB");
 }

@@ -12,6 +12,9 @@ namespace tovira::settings_options {
 [[nodiscard]] QString deviceLine(const std::optional<QString>& token);
 // "1 answer waiting to sync", "3 answers waiting to sync"; empty for none.
 [[nodiscard]] QString waitingLine(int answers);
+// Under the waiting line, the answers given before the device was paired again: "1 of them was
+// given …", "2 of them were given …"; empty for none.
+[[nodiscard]] QString earlierLine(int answers);
 // Bytes as megabytes with one decimal: "0.0 MB".
 [[nodiscard]] QString megabytes(qint64 bytes);
 // The whole number an option starts with ("120 min", "6:00"); none when it starts with none.

@@ -7,6 +7,7 @@
 #include "data/store/answer_queue.h"
 #include "data/store/deck_cache.h"
 #include "data/store/device_token.h"
+#include "main/answer_retry.h"
 #include "services/audio/audio.h"
 #include "services/notify/notify.h"
 #include "services/notify/reminder_plan.h"
@@ -54,6 +55,10 @@ QString SettingsPage::deviceLine() const {
 
 QString SettingsPage::waitingLine() const {
     return opts::waitingLine(m_answersWaiting);
+}
+
+QString SettingsPage::earlierLine() const {
+    return opts::earlierLine(m_answersEarlier);
 }
 
 QString SettingsPage::intervalText() const {
@@ -209,6 +214,14 @@ void SettingsPage::unpair() {
     _start(&SettingsPage::_unpair);
 }
 
+void SettingsPage::sendEarlierAnswers() {
+    _start(&SettingsPage::_sendEarlier);
+}
+
+void SettingsPage::discardEarlierAnswers() {
+    _start(&SettingsPage::_discardEarlier);
+}
+
 void SettingsPage::pair() {
     if (m_pairing)
         return;
@@ -281,14 +294,24 @@ QCoro::Task<> SettingsPage::_refresh() {
     const quint64 generation = ++m_refreshGeneration;
     const std::optional<QString> token = co_await deviceToken();
     const qint64 bytes = audio::audioCacheBytes();
-    const int queued = co_await notify::pendingCount();
+    // A scheduler that cannot count its reminders leaves the other numbers to be shown.
+    int queued = m_remindersQueued;
+    try {
+        queued = co_await notify::pendingCount();
+    } catch (const NotificationError& error) {
+        qCInfo(lcSettings) << "counting the reminders failed:" << error.what();
+    }
+    if (!self)
+        co_return;
     const int waiting = int(pendingAnswers()->size());
+    const QueuedByPairing byPairing = co_await queuedByPairing();
     if (!self || generation != m_refreshGeneration)
         co_return;
     m_token = token;
     m_audioCacheBytes = bytes;
     m_remindersQueued = queued;
     m_answersWaiting = waiting;
+    m_answersEarlier = byPairing.earlier;
     Q_EMIT changed();
 }
 
@@ -308,6 +331,21 @@ QCoro::Task<> SettingsPage::_unpair() {
     if (!cancelError.isEmpty())
         Banners::instance().show(cancelError);
     co_await _refresh();
+}
+
+QCoro::Task<> SettingsPage::_sendEarlier() {
+    QPointer<SettingsPage> self(this);
+    if (co_await adoptEarlierAnswers() > 0)
+        co_await AnswerRetry::instance().flush();
+    if (self)
+        co_await _refresh();
+}
+
+QCoro::Task<> SettingsPage::_discardEarlier() {
+    QPointer<SettingsPage> self(this);
+    co_await tovira::discardEarlierAnswers();
+    if (self)
+        co_await _refresh();
 }
 
 QCoro::Task<> SettingsPage::_sync() {

@@ -25,6 +25,8 @@ class SettingsPage : public QObject {
     Q_PROPERTY(QString deviceLine READ deviceLine NOTIFY changed)
     // "3 answers waiting to sync"; empty when none wait.
     Q_PROPERTY(QString waitingLine READ waitingLine NOTIFY changed)
+    // "2 of them were given before this device was paired again."; empty when none were.
+    Q_PROPERTY(QString earlierLine READ earlierLine NOTIFY changed)
     Q_PROPERTY(bool notify READ notify NOTIFY changed)
     Q_PROPERTY(QString intervalText READ intervalText NOTIFY changed)
     Q_PROPERTY(QString startText READ startText NOTIFY changed)
@@ -53,6 +55,7 @@ public:
     [[nodiscard]] bool pairing() const { return m_pairing; }
     [[nodiscard]] QString deviceLine() const;
     [[nodiscard]] QString waitingLine() const;
+    [[nodiscard]] QString earlierLine() const;
     [[nodiscard]] bool notify() const { return settings().notify; }
     [[nodiscard]] QString intervalText() const;
     [[nodiscard]] QString startText() const;
@@ -88,6 +91,10 @@ public:
     Q_INVOKABLE void downloadPack(const QString& id);
     Q_INVOKABLE void deletePack(const QString& id);
     Q_INVOKABLE void unpair();
+    // The answers given before the device was paired again: sent to the account paired now, or
+    // dropped for good.
+    Q_INVOKABLE void sendEarlierAnswers();
+    Q_INVOKABLE void discardEarlierAnswers();
     // The pair dialog opens (the view shows it on pairDialogRequested) and, once it is done with
     // (closed without a code, or its code checked), pairDialogClosed() brings the numbers up to date.
     Q_INVOKABLE void pair();
@@ -108,6 +115,8 @@ private:
     QCoro::Task<> _refresh();
     QCoro::Task<> _unpair();
     QCoro::Task<> _sync();
+    QCoro::Task<> _sendEarlier();
+    QCoro::Task<> _discardEarlier();
     QCoro::Task<> _install(QString id);
     void _setPairing(bool pairing);
     [[nodiscard]] OfflineDict& _dict() const;
@@ -118,6 +127,7 @@ private:
     qint64 m_audioCacheBytes = 0;
     int m_remindersQueued = 0;
     int m_answersWaiting = 0;
+    int m_answersEarlier = 0;
     // Only the newest refresh may change the numbers.
     quint64 m_refreshGeneration = 0;
     QPointer<OfflineDict> m_dict;
