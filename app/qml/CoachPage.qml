@@ -57,7 +57,18 @@ Item {
         sourceComponent: AppDialog {
             objectName: "endSceneDialog"
             title: "End this scene?"
-            standardButtons: Dialog.Yes | Dialog.No
+            footer: DialogButtonBox {
+                background: null
+                FlatTextButton {
+                    text: "No"
+                    Material.foreground: Theme.kMuted
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                }
+                FlatTextButton {
+                    text: "Yes"
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                }
+            }
             Label {
                 width: parent.width
                 text: "The coach sums it up in a recap."

@@ -28,16 +28,13 @@ ColumnLayout {
             color: Theme.kMuted
             wrapMode: Text.WordWrap
         }
-        Button {
+        FlatTextButton {
             objectName: "articleRetry"
-            flat: true
-            font.capitalization: Font.MixedCase
             focusPolicy: Qt.TabFocus
             text: "Retry"
             Accessible.name: text
             Material.foreground: Theme.kAccent
             onClicked: article.controller.retry()
-            FocusOutline {}
         }
     }
 

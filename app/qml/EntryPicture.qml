@@ -37,10 +37,8 @@ ColumnLayout {
     }
     RowLayout {
         spacing: 8
-        Button {
+        FlatTextButton {
             objectName: "replacePicture"
-            flat: true
-            font.capitalization: Font.MixedCase
             focusPolicy: Qt.TabFocus
             text: "Replace"
             Accessible.name: text
@@ -52,12 +50,9 @@ ColumnLayout {
                 Text { text: "Replace"; color: Theme.kMuted; anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: picture.controller.attachPicture(true)
-            FocusOutline {}
         }
-        Button {
+        FlatTextButton {
             objectName: "removePicture"
-            flat: true
-            font.capitalization: Font.MixedCase
             focusPolicy: Qt.TabFocus
             text: "Remove"
             Accessible.name: text
@@ -68,7 +63,6 @@ ColumnLayout {
                 Text { text: "Remove"; color: Theme.kRed; anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: picture.controller.removePicture()
-            FocusOutline {}
         }
     }
 }

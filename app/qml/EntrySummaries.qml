@@ -32,9 +32,7 @@ ColumnLayout {
                 }
                 Text { Layout.fillWidth: true; text: modelData.title; font.pixelSize: 15; font.weight: 600; color: Theme.kText; wrapMode: Text.WordWrap }
                 Text { Layout.fillWidth: true; text: modelData.extract; font.pixelSize: 14; color: Theme.kMuted; wrapMode: Text.WordWrap }
-                Button {
-                    flat: true
-                    font.capitalization: Font.MixedCase
+                FlatTextButton {
                     focusPolicy: Qt.TabFocus
                     text: "Read the article"
                     Accessible.name: text
@@ -45,7 +43,6 @@ ColumnLayout {
                         Text { text: "Read the article"; color: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
                     }
                     onClicked: summaries.controller.openSummary(modelData.url)
-                    FocusOutline {}
                 }
             }
         }
@@ -57,11 +54,9 @@ ColumnLayout {
         color: Theme.kMuted
     }
 
-    Button {
+    FlatTextButton {
         objectName: "addPicture"
         visible: summaries.controller.picture.toString() === ""
-        flat: true
-        font.capitalization: Font.MixedCase
         focusPolicy: Qt.TabFocus
         text: "Add a picture to remember it"
         Accessible.name: text
@@ -71,6 +66,5 @@ ColumnLayout {
             Text { text: "Add a picture to remember it"; color: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
         }
         onClicked: summaries.controller.attachPicture(false)
-        FocusOutline {}
     }
 }

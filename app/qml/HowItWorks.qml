@@ -12,13 +12,10 @@ AppDialog {
 
     footer: DialogButtonBox {
         background: null
-        Button {
-            font.capitalization: Font.MixedCase
+        FlatTextButton {
             objectName: "gotIt"
             text: "Got it"
-            flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            FocusOutline {}
         }
     }
 

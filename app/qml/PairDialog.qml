@@ -70,14 +70,11 @@ AppDialog {
 
     footer: DialogButtonBox {
         background: null
-        Button {
-            font.capitalization: Font.MixedCase
+        FlatTextButton {
             objectName: "cancelPair"
             text: "Cancel"
-            flat: true
             Material.foreground: Theme.kMuted
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            FocusOutline {}
         }
         FilledButton {
             objectName: "pairButton"

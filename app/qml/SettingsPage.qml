@@ -49,7 +49,19 @@ Item {
         sourceComponent: AppDialog {
             objectName: "discardEarlierDialog"
             title: "Discard these answers?"
-            standardButtons: Dialog.Discard | Dialog.Cancel
+            footer: DialogButtonBox {
+                background: null
+                FlatTextButton {
+                    text: "Cancel"
+                    Material.foreground: Theme.kMuted
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                }
+                FlatTextButton {
+                    text: "Discard"
+                    Material.foreground: Theme.kRed
+                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                }
+            }
             Label {
                 width: parent.width
                 text: "They were given before this device was paired again. Discarded, they reach no account."
