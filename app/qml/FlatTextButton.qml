@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Tovira
 
 // A flat text button in a dialog or a sheet: its label as written (not in capitals), a tint
-// while pressed, and the app's focus ring in place of the style's ripple, which inside a popup
-// was drawn at the window's top-left corner.
+// while pressed, and the app's focus ring in place of the style's ripple (which, drawn by the
+// software scene graph of machines without OpenGL, lands at the window's top-left corner).
 Button {
     id: button
     flat: true
