@@ -9,6 +9,7 @@ Button {
     id: button
     flat: true
     font.capitalization: Font.MixedCase
+    Accessible.name: text
     background: FocusRing {
         implicitWidth: 64
         implicitHeight: 36

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tovira
 
 // Keeps the keyboard focus in a list whose rows are made anew when its model changes (a row
 // moves to the top, a line is added). When the focused row is taken away, the focus goes to the
@@ -33,14 +34,6 @@ Connections {
                 && (list === null || list.itemAtIndex(row.index) === row)
     }
 
-    function inside(item, ancestor) {
-        for (let it = item; it; it = it.parent) {
-            if (it === ancestor)
-                return true
-        }
-        return false
-    }
-
     function onActiveFocusItemChanged() {
         const focused = target.activeFocusItem
         if (held !== null || heldIndex >= 0)
@@ -61,8 +54,8 @@ Connections {
         if (shown(row))
             return
         const focused = target ? target.activeFocusItem : null
-        const fellBack = focused === null || inside(rows, focused) || inside(focused, rows)
-        if (!fellBack && !inside(focused, rows.Overlay.overlay))
+        const fellBack = focused === null || KeyGestures.inside(rows, focused) || KeyGestures.inside(focused, rows)
+        if (!fellBack && !KeyGestures.inside(focused, rows.Overlay.overlay))
             return
         let byIndex = null
         let last = null
@@ -83,7 +76,7 @@ Connections {
 
     function take(row, now, reason) {
         const control = row.activeFocusOnTab ? row : row.nextItemInFocusChain(true)
-        if (!control || !inside(control, row))
+        if (!control || !KeyGestures.inside(control, row))
             return
         if (now)
             control.forceActiveFocus(reason)

@@ -9,15 +9,21 @@ QtObject {
         return (event.modifiers & Qt.ShiftModifier) && event.key === Qt.Key_Space
     }
 
+    // Whether `item` is `ancestor` or lies inside it.
+    function inside(item, ancestor) {
+        for (let it = item; it; it = it.parent) {
+            if (it === ancestor)
+                return true
+        }
+        return false
+    }
+
     // Scrolls `flickable` until `item`, when it lies in its content, is wholly in view: the
     // control Tab moves to is never left outside the visible part of a scrolled list.
     function reveal(flickable, item) {
         if (!flickable || !item)
             return
-        let inside = false
-        for (let p = item; p && !inside; p = p.parent)
-            inside = p === flickable.contentItem
-        if (!inside)
+        if (!inside(item, flickable.contentItem))
             return
         const at = item.mapToItem(flickable.contentItem, 0, 0)
         const margin = 8

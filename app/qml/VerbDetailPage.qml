@@ -110,9 +110,8 @@ Rectangle {
         // The forms of the group left are taken away: a focus on one of them, or on a group chip,
         // moves to the chip of the group shown, as in any row of radio buttons.
         function stepGroup(step) {
-            let inGroups = false
-            for (let it = body.Window.activeFocusItem; it && !inGroups; it = it.parent)
-                inGroups = it === groupChips || it === groupForms
+            const focused = body.Window.activeFocusItem
+            const inGroups = KeyGestures.inside(focused, groupChips) || KeyGestures.inside(focused, groupForms)
             c.stepGroup(step)
             if (!inGroups)
                 return

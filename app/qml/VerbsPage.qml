@@ -48,9 +48,8 @@ Item {
             const item = page.Window.activeFocusItem
             if (!page.visible || !item || item === search)
                 return
-            for (let p = page.parent; p; p = p.parent)
-                if (p === item)
-                    return search.forceActiveFocus()
+            if (KeyGestures.inside(page.parent, item))
+                search.forceActiveFocus()
         }
     }
 
