@@ -5,10 +5,9 @@ import Tovira
 // Keeps the keyboard focus in a list whose rows are made anew when its model changes (a row
 // moves to the top, a line is added). When the focused row is taken away, the focus goes to the
 // new row with the same `focusKey`, else to the row now at the same `index`: at once if it fell
-// back to the list's surroundings, or once a popup opened meanwhile (the entry sheet) closes.
+// back to the list's surroundings, or once a popup opened meanwhile (a dialog, a sheet) closes.
 // Set `rows` to the rows' parent (a Repeater's), or `list` to a ListView.
 Connections {
-    id: follow
     property Item rows: list ? list.contentItem : null
     property ListView list: null
 
