@@ -59,7 +59,7 @@ RowLayout {
 
         LazyPopup {
             id: menu
-            sourceComponent: Menu {
+            sourceComponent: AppMenu {
                 id: options
                 objectName: picker.objectName + "Menu"
                 parent: pill

@@ -45,7 +45,7 @@ AbstractButton {
 
     LazyPopup {
         id: menu
-        sourceComponent: Menu {
+        sourceComponent: AppMenu {
             objectName: chip.objectName + "Menu"
             parent: chip
             y: chip.height
