@@ -109,6 +109,8 @@ Item {
         Material.accent: Theme.kAccent
     }
 
+    KeyboardScroll { flickable: list }
+
     Flickable {
         id: list
         objectName: "cardList"

@@ -90,6 +90,8 @@ Item {
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
+        KeyboardScroll { flickable: picker }
+
         ColumnLayout {
             id: content
             x: (picker.width - width) / 2

@@ -14,6 +14,7 @@ Flickable {
     clip: true
 
     PairPromptController { id: controller; shown: prompt.visible }
+    KeyboardScroll { flickable: prompt }
 
     Item {
         width: prompt.width

@@ -41,6 +41,8 @@ Item {
         Material.accent: Theme.kAccent
     }
 
+    KeyboardScroll { flickable: list }
+
     Flickable {
         id: list
         objectName: "progressList"

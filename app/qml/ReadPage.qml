@@ -62,6 +62,8 @@ Rectangle {
         }
     }
 
+    KeyboardScroll { flickable: scroller }
+
     Flickable {
         id: scroller
         objectName: "readScroller"

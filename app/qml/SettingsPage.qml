@@ -75,6 +75,8 @@ Item {
         }
     }
 
+    KeyboardScroll { flickable: list }
+
     Flickable {
         id: list
         objectName: "settingsList"

@@ -66,6 +66,8 @@ Item {
         }
     }
 
+    KeyboardScroll { flickable: scroller }
+
     Flickable {
         id: scroller
         objectName: "translateScroller"

@@ -183,6 +183,50 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
     }
 
+    // In a short window, every control Tab reaches is scrolled into view, and Page Down scrolls
+    // the page shown, not one behind it.
+    void tabKeepsTheFocusInViewAndPageDownScrolls() {
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        window->resize(480, 400);
+        QStringList hidden;
+        for (int page = 0; page < 7; ++page) {
+            QTest::keyClick(window, Qt::Key(Qt::Key_1 + page), Qt::ControlModifier);
+            QTRY_COMPARE(currentPage(window), page);
+            auto* slot =
+                qobject_cast<QQuickItem*>(test::findObject(window, QStringLiteral("pageSlot%1").arg(page)));
+            QVERIFY(slot);
+            QTest::qWait(100);
+            for (int i = 0; i < 60; ++i) {
+                QTest::keyClick(window, Qt::Key_Tab);
+                QQuickItem* focused = window->activeFocusItem();
+                if (!focused || !focused->isVisible() || !slot->isAncestorOf(focused))
+                    continue;
+                const QRectF at = focused->mapRectToItem(slot, focused->boundingRect());
+                if (!slot->boundingRect().contains(at.center())) {
+                    const QString name = QStringLiteral("page %1: %2").arg(page).arg(focused->objectName());
+                    if (!hidden.contains(name))
+                        hidden.append(name);
+                }
+            }
+        }
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join('\n')));
+
+        // The settings page is longer than the window; the translate page behind it keeps still.
+        auto* settings = test::findObject(window, "settingsList");
+        auto* translate = test::findObject(window, "translateScroller");
+        QVERIFY(settings && translate);
+        settings->setProperty("contentY", 0);
+        translate->setProperty("contentY", 0);
+        window->contentItem()->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_PageDown);
+        QTRY_VERIFY(settings->property("contentY").toReal() > 200);
+        QCOMPARE(translate->property("contentY").toReal(), 0.0);
+        QTest::keyClick(window, Qt::Key_PageUp);
+        QTRY_COMPARE(settings->property("contentY").toReal(), 0.0);
+    }
+
     void theReaderOpensOverTheShellAndGoesBack() {
         QQmlApplicationEngine engine;
         start(engine);
