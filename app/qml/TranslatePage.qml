@@ -95,7 +95,7 @@ Item {
 
             PageTitle {
                 Layout.fillWidth: true
-                title: L10n.t("Translate", L10n.ui)
+                title: "Translate"
             }
 
             Panel {
