@@ -16,8 +16,16 @@ Item {
     }
 
     readonly property bool talking: controller.paired && !controller.loading && controller.sceneOpen
+    // How the picker takes the focus once an ended scene gives way to it, or -1 when no scene is
+    // ending: the conversation that held the focus is gone.
+    property int endFocusReason: -1
 
-    // Esc ends the scene, once the learner confirms.
+    function endScene(reason) {
+        page.endFocusReason = reason
+        controller.stop()
+    }
+
+    // Esc ends the scene, once the learner confirms: a stray key must not lose the conversation.
     Shortcut {
         sequence: "Esc"
         enabled: page.visible && page.talking && !controller.busy && !(endDialog.item && endDialog.item.visible)
@@ -39,9 +47,16 @@ Item {
     }
 
     CoachPicker {
+        id: picker
         anchors.fill: parent
         visible: controller.paired && !controller.loading && !controller.sceneOpen
         controller: controller
+        onVisibleChanged: {
+            if (visible && page.endFocusReason >= 0) {
+                Qt.callLater(picker.focusPlayedScene, page.endFocusReason)
+                page.endFocusReason = -1
+            }
+        }
     }
 
     CoachConversation {
@@ -49,7 +64,7 @@ Item {
         anchors.fill: parent
         visible: page.talking
         controller: controller
-        onEndRequested: endDialog.open()
+        onEndRequested: reason => page.endScene(reason)
     }
 
     LazyPopup {
@@ -75,8 +90,8 @@ Item {
                 color: Theme.kMuted
                 wrapMode: Text.WordWrap
             }
-            onAccepted: controller.stop()
-            onClosed: conversation.focusReply()
+            onAccepted: page.endScene(Qt.TabFocusReason)
+            onClosed: if (conversation.visible) conversation.focusReply()
         }
     }
 
@@ -85,6 +100,14 @@ Item {
         id: picker
         objectName: "coachPicker"
         required property var controller
+        // The scene last opened here, which the focus goes back to when it ends.
+        property int playedIndex: 0
+
+        function focusPlayedScene(reason) {
+            const card = scenes.itemAt(playedIndex) ?? scenes.itemAt(0)
+            if (card)
+                card.forceActiveFocus(reason)
+        }
 
         contentHeight: content.implicitHeight + Metrics.pageTop + Metrics.pageSide
         clip: true
@@ -185,6 +208,7 @@ Item {
 
             SectionLabel { caption: "Scenes"; Layout.topMargin: 20 }
             Repeater {
+                id: scenes
                 model: picker.controller.scenes
                 AbstractButton {
                     id: card
@@ -226,7 +250,10 @@ Item {
                         edge: Theme.kBorder
                         edgeWidth: 1
                     }
-                    onClicked: picker.controller.open(index)
+                    onClicked: {
+                        picker.playedIndex = index
+                        picker.controller.open(index)
+                    }
                 }
             }
         }
@@ -237,7 +264,8 @@ Item {
         id: conversation
         objectName: "coachConversation"
         required property var controller
-        signal endRequested()
+        // "End" was pressed; the reason says whether it was from the keyboard.
+        signal endRequested(int reason)
 
         function focusReply() { field.forceActiveFocus() }
 
@@ -303,7 +331,7 @@ Item {
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: "End the scene (Esc)"
-                    onClicked: conversation.endRequested()
+                    onClicked: conversation.endRequested(visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason)
                     FocusOutline {}
                 }
             }

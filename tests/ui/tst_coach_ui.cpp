@@ -139,10 +139,25 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->property("opened").toBool());
         QMetaObject::invokeMethod(dialog, "accept");
         QTRY_VERIFY(!controller->sceneOpen() && !controller->busy());
+        QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_VERIFY(test::findItem(window, "recapPanel") &&
                     test::findItem(window, "recapPanel")->isVisible());
         QVERIFY(
             test::findItem(window, "recapText")->property("text").toString().contains("sorvete → gelado"));
+        // The keyboard goes on from the scene just played.
+        QTRY_VERIFY(window->activeFocusItem() == test::findItem(window, "scene_cafe"));
+        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
+
+        // "End" itself ends the scene at once.
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(controller->sceneOpen() && !controller->busy());
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), "replyField");
+        QVERIFY(tabTo(window, "endButton"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY(!controller->sceneOpen() && !controller->busy());
+        QTRY_VERIFY(window->activeFocusItem() == test::findItem(window, "scene_cafe"));
+        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
     }
 };
 
