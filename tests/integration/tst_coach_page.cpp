@@ -144,11 +144,19 @@ private Q_SLOTS:
         QVERIFY(!page->paired());
         QVERIFY(page->scenes().isEmpty());
 
-        // Pairing again loads the list.
+        // Paired again while the server cannot be reached: the error line, not the prompt.
         useToken(m_token);
+        api::ApiClient::instance().setBaseUrl("http://127.0.0.1:9");
         QSignalSpy loaded(page.get(), &CoachPage::loaded);
         pairedNotifier().raise();
         QVERIFY(QTest::qWaitFor([&] { return loaded.count() > 0; }, 20000));
+        QVERIFY(page->paired());
+        QCOMPARE(page->errorLine(), "The coach needs a connection.");
+
+        // Reached again, the list loads.
+        api::ApiClient::instance().setBaseUrl(m_server.baseUrl());
+        pairedNotifier().raise();
+        QVERIFY(QTest::qWaitFor([&] { return loaded.count() > 1; }, 20000));
         QVERIFY(page->paired());
         QCOMPARE(page->scenes().size(), 8);
     }

@@ -231,7 +231,13 @@ private Q_SLOTS:
         reload(*page);
         QVERIFY(!page->paired());
 
+        // Paired again while the server cannot be reached: the saved numbers, not the prompt.
+        api::ApiClient::instance().setBaseUrl(m_stopped);
         QCoro::waitFor(setDeviceToken(QString::fromUtf8(m_token)));
+        QVERIFY(loadsAfter(*page, [] { pairedNotifier().raise(); }));
+        QVERIFY(page->paired() && page->offline() && !page->loading());
+
+        useServer();
         QVERIFY(loadsAfter(*page, [] { pairedNotifier().raise(); }));
         QVERIFY(page->paired() && page->hasStats() && !page->offline());
         QCOMPARE(page->course(), "pt");

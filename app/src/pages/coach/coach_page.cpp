@@ -134,9 +134,9 @@ QCoro::Task<> CoachPage::_load() {
     } catch (const api::ApiException& error) {
         if (!current())
             co_return;
-        if (error.isUnpaired()) {
-            m_paired = false;
-        } else {
+        // Any answer but a refusal leaves the stored token standing: the error, not the prompt.
+        m_paired = !error.isUnpaired();
+        if (m_paired) {
             m_loading = false;
             m_scenes.clear();
             m_errorLine = error.status() == 0 ? kNeedsConnection : error.message();
@@ -144,6 +144,7 @@ QCoro::Task<> CoachPage::_load() {
     } catch (const std::exception&) {
         if (!current())
             co_return;
+        m_paired = true;
         m_loading = false;
         m_scenes.clear();
         m_errorLine = kUnreadable;

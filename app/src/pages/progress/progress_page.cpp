@@ -215,6 +215,9 @@ QCoro::Task<> ProgressPage::_load() {
 }
 
 void ProgressPage::_showCached(QString reason) {
+    // A token is stored and the server did not refuse it: a page that showed the pairing prompt
+    // before this pairing shows the saved numbers now, not the prompt.
+    m_paired = true;
     const std::optional<QJsonObject> cached = cachedStats();
     if (cached && cached->value(QLatin1String("stats")).isObject()) {
         try {
