@@ -48,8 +48,10 @@ QCoro::Task<bool> MediaAudioRecorder::start(QString path, Settings settings) {
         _buildPipeline(device, settings);
         m_recorder->record();
         if (!co_await _reach(QMediaRecorder::RecordingState, 5s) || !self) {
-            if (self)
+            if (self) {
                 qCWarning(lcAudio) << "the recorder did not start:" << m_recorder->errorString();
+                _abandon();
+            }
             co_return false;
         }
         const bool flowing = co_await _waitUntil([this] { return m_recorder->duration() > 0; }, kFlowLimit);
@@ -59,12 +61,19 @@ QCoro::Task<bool> MediaAudioRecorder::start(QString path, Settings settings) {
             co_return true;
         if (m_recorder->error() != QMediaRecorder::NoError) {
             qCWarning(lcAudio) << "the recorder failed:" << m_recorder->errorString();
+            _abandon();
             co_return false;
         }
         qCWarning(lcAudio) << "no sound reached the recorder; starting it afresh";
     }
-    _release();
+    _abandon();
     co_return false;
+}
+
+void MediaAudioRecorder::_abandon() {
+    // A take reported as failed must not go on recording once the pipeline catches up.
+    m_recorder->stop();
+    _release();
 }
 
 void MediaAudioRecorder::_release() {

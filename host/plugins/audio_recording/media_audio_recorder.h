@@ -32,6 +32,7 @@ private:
 
     void _buildPipeline(const QAudioDevice& device, const Settings& settings);
     void _release();
+    void _abandon();
     // Waits until the recorder is in `state`; false on an error or when the limit passes first.
     QCoro::Task<bool> _reach(QMediaRecorder::RecorderState state, std::chrono::milliseconds limit);
     // Waits until `done` holds, the same way.
