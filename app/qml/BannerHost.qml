@@ -41,6 +41,8 @@ Item {
 
         Text {
             id: label
+            objectName: "bannerText"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, host.width - 64)
             color: Theme.kText

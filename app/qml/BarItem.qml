@@ -25,6 +25,7 @@ AbstractButton {
             tint: item.tint
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             width: item.width - 4
             horizontalAlignment: Text.AlignHCenter

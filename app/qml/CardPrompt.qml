@@ -24,6 +24,7 @@ Panel {
 
         FlagRule { implicitWidth: 34; Layout.alignment: Qt.AlignHCenter }
         Text {
+            textFormat: Text.PlainText
             objectName: "instruction"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 14
@@ -33,6 +34,7 @@ Panel {
             color: Theme.kMuted
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "sign"
             Layout.fillWidth: true
             Layout.topMargin: 16
@@ -46,6 +48,7 @@ Panel {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "posLine"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 6

@@ -25,6 +25,7 @@ Panel {
         RowLayout {
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 objectName: "resultTerm"
                 Layout.fillWidth: true
                 text: panel.term
@@ -42,6 +43,7 @@ Panel {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "resultTrans"
             Layout.fillWidth: true
             text: panel.trans
@@ -52,6 +54,7 @@ Panel {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.topMargin: 8
             visible: panel.note !== ""
@@ -63,6 +66,7 @@ Panel {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.topMargin: 12
             visible: panel.example !== ""
@@ -74,6 +78,7 @@ Panel {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: panel.example !== "" && panel.exampleTranslation !== ""
             text: panel.exampleTranslation

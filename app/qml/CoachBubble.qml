@@ -49,6 +49,7 @@ Item {
                 TextMetrics { id: measure; font: lineText.font; text: bubble.text }
                 Text {
                     id: lineText
+                    textFormat: Text.PlainText
                     objectName: "lineText"
                     x: 12
                     y: 8
@@ -69,6 +70,7 @@ Item {
             spacing: 4
             Icon { glyph: Icons.edit; size: 14; tint: Theme.kRed; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                textFormat: Text.PlainText
                 objectName: "noteText"
                 width: Math.min(implicitWidth, bubble.width * 0.85 - 18)
                 text: bubble.note

@@ -142,6 +142,7 @@ Item {
                 implicitHeight: recapText.implicitHeight + 2 * padding
                 Text {
                     id: recapText
+                    textFormat: Text.PlainText
                     objectName: "recapText"
                     width: parent.width
                     text: picker.controller.recap
@@ -160,6 +161,7 @@ Item {
                 implicitHeight: errorText.implicitHeight + 2 * padding
                 Text {
                     id: errorText
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: picker.controller.errorLine
                     color: Theme.kWarn
@@ -226,6 +228,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 4
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: card.modelData.label
                                 font.bold: true
@@ -233,6 +236,7 @@ Item {
                                 elide: Text.ElideRight
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: card.modelData.open
                                 font.italic: true
@@ -376,6 +380,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "conversationError"
                 Layout.fillWidth: true
                 Layout.topMargin: 6
@@ -437,6 +442,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "replyHintLine"
                 Layout.fillWidth: true
                 Layout.topMargin: 4

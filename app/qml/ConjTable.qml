@@ -28,6 +28,7 @@ Item {
                 Layout.fillWidth: true
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "conjTitle"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
@@ -50,6 +51,7 @@ Item {
                     Accessible.name: (pronoun ? pronoun + " " : "") + modelData
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.preferredWidth: 78
                         text: parent.pronoun
                         font.pixelSize: 13
@@ -57,6 +59,7 @@ Item {
                         Accessible.ignored: true
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "conjForm"
                         Layout.fillWidth: true
                         text: parent.modelData

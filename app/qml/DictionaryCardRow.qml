@@ -36,6 +36,7 @@ ItemDelegate {
                 implicitHeight: termText.implicitHeight
                 Text {
                     id: termText
+                    textFormat: Text.PlainText
                     objectName: "rowTerm"
                     width: Math.min(implicitWidth, parent.width - (mark.visible ? mark.width + 6 : 0))
                     text: row.term
@@ -55,6 +56,7 @@ ItemDelegate {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.gloss
                 font.pixelSize: 13

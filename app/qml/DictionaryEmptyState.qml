@@ -13,6 +13,7 @@ Item {
     readonly property string shown: controller ? controller.emptyState : ""
 
     Text {
+        textFormat: Text.PlainText
         objectName: "emptyMessage"
         anchors.centerIn: parent
         width: parent.width - 32
@@ -39,6 +40,7 @@ Item {
         visible: empty.shown === "notFound"
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: L10n.t("Not in the deck or the dictionary.", L10n.ui)
             color: Theme.kMuted
@@ -58,6 +60,7 @@ Item {
                 spacing: 6
                 Icon { glyph: Icons.search; size: 18; tint: Theme.kAccent; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Look up «" + (empty.controller ? empty.controller.lookupText : "") + "»"
                     color: Theme.kAccent
@@ -96,6 +99,7 @@ Item {
                 topPadding: 8
                 bottomPadding: 10
                 Text {
+                    textFormat: Text.PlainText
                     text: L10n.t("Not taught by the deck — found in the dictionary:", L10n.ui)
                     color: Theme.kMuted
                     font.pixelSize: 13
@@ -109,6 +113,7 @@ Item {
                     color: Qt.rgba(Theme.kAccent.r, Theme.kAccent.g, Theme.kAccent.b, 0.15)
                     Text {
                         id: badgeText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "📴 " + L10n.t("offline", L10n.ui)
                         font.pixelSize: 11
@@ -133,6 +138,7 @@ Item {
             contentItem: Column {
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     width: hit.availableWidth
                     text: hit.modelData.term
                           + (hit.modelData.gender !== "" ? "  (" + hit.modelData.gender + ")" : "")
@@ -142,6 +148,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: hit.availableWidth
                     text: hit.modelData.line
                     color: Theme.kMuted

@@ -56,6 +56,7 @@ Item {
             title: L10n.t("Dictionary", L10n.ui)
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "cardCount"
                 text: controller.cardCount + " " + L10n.t("cards", L10n.ui)
                 font.pixelSize: 13
@@ -206,6 +207,7 @@ Item {
                         padding: 10
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             width: small.width - 20
                             text: small.modelData.term
                             font.bold: true
@@ -213,6 +215,7 @@ Item {
                             elide: Text.ElideRight
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: small.width - 20
                             text: small.modelData.line
                             font.pixelSize: 12

@@ -23,6 +23,7 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: link.title
                 font.pixelSize: 15
@@ -30,6 +31,7 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: link.subtitle
                 font.pixelSize: 12

@@ -22,6 +22,7 @@ ColumnLayout {
         visible: !article.controller.hasArticle && !article.controller.loading
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             objectName: "articleMessage"
             Layout.fillWidth: true
             text: article.controller.message !== "" ? article.controller.message : "No article for this card yet."
@@ -58,12 +59,14 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: (index + 1) + ". " + modelData.text
                     color: Theme.kText
                     wrapMode: Text.WordWrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     visible: modelData.note !== ""
                     text: modelData.note
@@ -110,6 +113,7 @@ ColumnLayout {
         label: "Grammar"
         visible: article.controller.grammar !== ""
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: article.controller.grammar
             color: Theme.kText
@@ -132,8 +136,9 @@ ColumnLayout {
                 required property var modelData
                 Layout.fillWidth: true
                 spacing: 2
-                Text { Layout.fillWidth: true; text: modelData.text; color: Theme.kText; wrapMode: Text.WordWrap }
+                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.text; color: Theme.kText; wrapMode: Text.WordWrap }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     visible: modelData.tags !== ""
                     text: modelData.tags
@@ -157,8 +162,8 @@ ColumnLayout {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Text { Layout.fillWidth: true; text: modelData.text; font.italic: true; color: Theme.kText; wrapMode: Text.WordWrap }
-                    Text { Layout.fillWidth: true; text: modelData.src; font.pixelSize: 12; color: Theme.kMuted; wrapMode: Text.WordWrap }
+                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.text; font.italic: true; color: Theme.kText; wrapMode: Text.WordWrap }
+                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.src; font.pixelSize: 12; color: Theme.kMuted; wrapMode: Text.WordWrap }
                 }
             }
         }

@@ -17,6 +17,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: parent.text
         font.pixelSize: 12

@@ -15,6 +15,7 @@ ColumnLayout {
     SectionLabel { caption: "Conjugation"; bottomPadding: 0 }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "participleLine"
         Layout.fillWidth: true
         visible: conjugation.controller.hasConjugation

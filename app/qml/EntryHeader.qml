@@ -20,6 +20,7 @@ RowLayout {
 
     spacing: 0
     Text {
+        textFormat: Text.PlainText
         objectName: "entryTerm"
         Layout.fillWidth: true
         text: header.controller.term

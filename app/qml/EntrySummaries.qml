@@ -28,10 +28,10 @@ ColumnLayout {
                     implicitHeight: langLabel.implicitHeight + 4
                     radius: 4
                     color: Theme.kPanel2
-                    Text { id: langLabel; anchors.centerIn: parent; text: modelData.lang; font.pixelSize: 11; color: Theme.kMuted }
+                    Text { id: langLabel; textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData.lang; font.pixelSize: 11; color: Theme.kMuted }
                 }
-                Text { Layout.fillWidth: true; text: modelData.title; font.pixelSize: 15; font.weight: 600; color: Theme.kText; wrapMode: Text.WordWrap }
-                Text { Layout.fillWidth: true; text: modelData.extract; font.pixelSize: 14; color: Theme.kMuted; wrapMode: Text.WordWrap }
+                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.title; font.pixelSize: 15; font.weight: 600; color: Theme.kText; wrapMode: Text.WordWrap }
+                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.extract; font.pixelSize: 14; color: Theme.kMuted; wrapMode: Text.WordWrap }
                 FlatTextButton {
                     focusPolicy: Qt.TabFocus
                     text: "Read the article"

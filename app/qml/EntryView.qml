@@ -65,6 +65,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "entryTranslation"
                 Layout.fillWidth: true
                 text: controller.translation
@@ -73,6 +74,7 @@ Item {
                 wrapMode: Text.WordWrap
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: controller.secondLine
@@ -80,6 +82,7 @@ Item {
                 wrapMode: Text.WordWrap
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: controller.note
@@ -97,6 +100,7 @@ Item {
                     width: parent.width
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: controller.example
                         font.italic: true
@@ -104,6 +108,7 @@ Item {
                         wrapMode: Text.WordWrap
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         visible: text !== ""
                         text: controller.exampleTranslation

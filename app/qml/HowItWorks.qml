@@ -39,11 +39,13 @@ AppDialog {
                     Layout.fillWidth: true
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         text: modelData.heading
                         color: Theme.kAccent
                         font.weight: 600
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: modelData.text
                         font.pixelSize: 13

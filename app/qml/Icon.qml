@@ -9,6 +9,7 @@ Text {
     property bool outlined: false
     property color tint: Theme.kMuted
 
+    textFormat: Text.PlainText
     text: glyph
     font.family: outlined ? Icons.outlinedFontFamily : Icons.fontFamily
     font.pixelSize: size

@@ -27,6 +27,7 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: tile.label
             color: tile.ink

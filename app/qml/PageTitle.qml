@@ -27,6 +27,7 @@ RowLayout {
         spacing: 5
         Label {
             id: titleLabel
+            textFormat: Text.PlainText
             objectName: "pageTitle"
             Layout.fillWidth: true
             text: row.title

@@ -44,6 +44,7 @@ Flickable {
                 }
                 FlagRule { implicitWidth: 52; Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 6 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.topMargin: 16
                     text: prompt.featureName + " needs a deck to work with. Start one here, or bring the one you already have in Telegram."

@@ -28,6 +28,7 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "phraseTerm"
                 Layout.fillWidth: true
                 text: card.term
@@ -37,6 +38,7 @@ ItemDelegate {
                 wrapMode: Text.WordWrap
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.line
                 font.pixelSize: 13

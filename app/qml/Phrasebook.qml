@@ -23,6 +23,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: L10n.t("Phrases people actually say — tap one to see it in full.", L10n.ui)
         font.pixelSize: 13

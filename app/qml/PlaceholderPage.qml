@@ -22,6 +22,7 @@ Item {
         Panel {
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: page.title
                 color: Theme.kText

@@ -15,6 +15,7 @@ ColumnLayout {
     RowLayout {
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             objectName: "cipleOverall"
             text: overall
             font.pixelSize: 30
@@ -22,6 +23,7 @@ ColumnLayout {
             color: Theme.kAccent
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: words
             color: Theme.kText
@@ -38,6 +40,7 @@ ColumnLayout {
             Accessible.role: Accessible.StaticText
             Accessible.name: modelData.label + ": " + modelData.text
             Text {
+                textFormat: Text.PlainText
                 Layout.preferredWidth: 92
                 text: modelData.label
                 color: Theme.kMuted
@@ -57,6 +60,7 @@ ColumnLayout {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.minimumWidth: 36
                 horizontalAlignment: Text.AlignRight
                 text: modelData.text

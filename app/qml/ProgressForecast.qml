@@ -26,6 +26,7 @@ RowLayout {
 
             Item { Layout.fillHeight: true }
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: modelData.n
                 font.pixelSize: 9
@@ -42,6 +43,7 @@ RowLayout {
                 opacity: 0.75
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: modelData.letter
                 font.pixelSize: 10

@@ -104,6 +104,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "progressReason"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
@@ -163,6 +164,7 @@ Item {
                         spacing: 10
                         Icon { glyph: Icons.history; size: 20; tint: Theme.kMuted }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "answersLine"
                             Layout.fillWidth: true
                             text: controller.answersLine
@@ -234,14 +236,16 @@ Item {
                                     Accessible.role: Accessible.StaticText
                                     Accessible.name: modelData.name + ", " + modelData.n + " answers, " + modelData.pct
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: modelData.name
                                         font.pixelSize: 14
                                         color: Theme.kText
                                         elide: Text.ElideRight
                                     }
-                                    Text { text: modelData.n; font.pixelSize: 13; color: Theme.kMuted }
+                                    Text { textFormat: Text.PlainText; text: modelData.n; font.pixelSize: 13; color: Theme.kMuted }
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.preferredWidth: 44
                                         horizontalAlignment: Text.AlignRight
                                         text: modelData.pct
@@ -277,14 +281,15 @@ Item {
                                     spacing: 0
                                     Accessible.role: Accessible.StaticText
                                     Accessible.name: modelData.term + ", " + modelData.trans + ", failed " + modelData.lapses
-                                    Text { text: modelData.term; font.bold: true; color: Theme.kText }
+                                    Text { textFormat: Text.PlainText; text: modelData.term; font.bold: true; color: Theme.kText }
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: "  " + modelData.trans
                                         color: Theme.kMuted
                                         elide: Text.ElideRight
                                     }
-                                    Text { text: modelData.lapses; color: Theme.kRed }
+                                    Text { textFormat: Text.PlainText; text: modelData.lapses; color: Theme.kRed }
                                 }
                             }
                         }

@@ -16,6 +16,7 @@ Panel {
         width: parent.width
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             objectName: "tileValue"
             text: value
             font.pixelSize: 24
@@ -23,6 +24,7 @@ Panel {
             color: Theme.kAccent
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: label
             font.pixelSize: 12

@@ -32,6 +32,7 @@ Panel {
                 tint: Theme.kMuted
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: bar.unit
                 font.pixelSize: 15
@@ -40,6 +41,7 @@ Panel {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 text: bar.counts
                 font.pixelSize: 13
                 color: Theme.kMuted

@@ -29,6 +29,7 @@ Flow {
             }
             Text {
                 id: legendText
+                textFormat: Text.PlainText
                 objectName: "legendText"
                 text: modelData.label + " " + modelData.count
                 color: Theme.kMuted

@@ -153,6 +153,7 @@ Rectangle {
                             onClicked: controller.fromPhoto(false)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "readCounter"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignRight
@@ -190,6 +191,7 @@ Rectangle {
                 implicitHeight: errorText.implicitHeight + 2 * padding
                 Text {
                     id: errorText
+                    textFormat: Text.PlainText
                     objectName: "readErrorText"
                     width: parent.width
                     text: controller.error

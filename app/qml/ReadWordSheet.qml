@@ -70,6 +70,7 @@ Popup {
             Layout.fillWidth: true
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "sheetLemma"
                 Layout.fillWidth: true
                 text: sheet.controller ? sheet.controller.sheetLemma : ""
@@ -92,6 +93,7 @@ Popup {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "sheetPos"
             visible: text !== ""
             text: sheet.controller ? sheet.controller.sheetPos : ""
@@ -99,6 +101,7 @@ Popup {
             font.pixelSize: 13
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "sheetGloss"
             Layout.fillWidth: true
             text: sheet.controller ? sheet.controller.sheetGloss : ""
@@ -117,6 +120,7 @@ Popup {
             onClicked: sheet.controller.add()
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "sheetNote"
             Layout.fillWidth: true
             visible: text !== ""

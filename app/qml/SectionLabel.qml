@@ -5,6 +5,7 @@ import QtQuick.Controls
 // An upper-case caption above a group of controls.
 Label {
     property string caption
+    textFormat: Text.PlainText
     text: caption.toUpperCase()
     font.pixelSize: 11
     font.weight: 600

@@ -18,6 +18,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.pack.title
             font.pixelSize: 14
@@ -25,6 +26,7 @@ RowLayout {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "packLine"
             Layout.fillWidth: true
             text: row.pack.line
@@ -46,6 +48,7 @@ RowLayout {
 
     Text {
         id: percent
+        textFormat: Text.PlainText
         objectName: "packPercent"
         visible: row.pack.downloading
         onVisibleChanged: if (!visible) row.handOn(percent)

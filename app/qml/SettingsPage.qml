@@ -25,6 +25,7 @@ Item {
         color: Theme.kBorder
     }
     component Muted: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         font.pixelSize: 12
         color: Theme.kMuted
@@ -111,6 +112,7 @@ Item {
                             tint: controller.paired ? Theme.kAccent : Theme.kMuted
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "deviceLine"
                             Layout.fillWidth: true
                             text: controller.deviceLine
@@ -140,6 +142,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "waitingLine"
                         visible: text !== ""
                         text: controller.waitingLine
@@ -244,6 +247,7 @@ Item {
                             spacing: 8
                             Icon { glyph: Icons.schedule; size: 16; tint: Theme.kMuted }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "queuedLine"
                                 text: controller.queuedLine
                                 font.pixelSize: 13
@@ -364,6 +368,7 @@ Item {
                     }
                     Divider {}
                     Text {
+                        textFormat: Text.PlainText
                         text: L10n.t("Offline dictionaries", L10n.ui)
                         font.pixelSize: 15
                         color: Theme.kText

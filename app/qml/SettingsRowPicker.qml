@@ -16,6 +16,7 @@ RowLayout {
     spacing: 12
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: picker.label
         font.pixelSize: 15
@@ -40,6 +41,7 @@ RowLayout {
                 anchors.centerIn: parent
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     text: picker.value
                     font.pixelSize: 13
                     color: Theme.kText

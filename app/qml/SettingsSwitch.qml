@@ -19,6 +19,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.label
             font.pixelSize: 15
@@ -26,6 +27,7 @@ RowLayout {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: row.line !== ""
             text: row.line

@@ -29,6 +29,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: button.text
                 font.pixelSize: 14
                 font.weight: 600

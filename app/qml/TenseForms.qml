@@ -15,6 +15,7 @@ ColumnLayout {
     spacing: 2
 
     Label {
+        textFormat: Text.PlainText
         objectName: "tenseTitle"
         Layout.fillWidth: true
         text: tenseForms.tense.title
@@ -24,6 +25,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: tenseForms.tense.description
         color: Theme.kMuted
@@ -56,6 +58,7 @@ ColumnLayout {
                     Accessible.name: (modelData.pronoun ? modelData.pronoun + " " : "") + modelData.form
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.preferredWidth: 76
                         text: modelData.pronoun
                         color: Theme.kMuted
@@ -63,6 +66,7 @@ ColumnLayout {
                         Accessible.ignored: true
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "formText"
                         Layout.fillWidth: true
                         text: modelData.form

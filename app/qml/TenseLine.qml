@@ -48,6 +48,7 @@ Item {
             color: Theme.kAccent2
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "nowLabel"
             x: strip.width / 2 - 12
             y: 13

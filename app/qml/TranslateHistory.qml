@@ -56,6 +56,7 @@ ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.src
                                 color: Theme.kText
@@ -63,6 +64,7 @@ ColumnLayout {
                                 maximumLineCount: 1
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.tr
                                 font.pixelSize: 13

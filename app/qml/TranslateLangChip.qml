@@ -26,6 +26,7 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: chip.labelFor(chip.code)
                 font.pixelSize: 13
                 font.weight: 600

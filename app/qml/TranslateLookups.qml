@@ -35,18 +35,21 @@ ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 8
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "hitTerm"
                             text: modelData.term
                             font.bold: true
                             color: Theme.kText
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: modelData.gender !== ""
                             text: modelData.gender
                             font.pixelSize: 12
                             color: Theme.kMuted
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: modelData.line
                             color: Theme.kMuted
@@ -89,6 +92,7 @@ ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "exampleSrc"
                                 Layout.fillWidth: true
                                 text: modelData.src
@@ -96,6 +100,7 @@ ColumnLayout {
                                 wrapMode: Text.WordWrap
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: modelData.dst
                                 font.pixelSize: 13

@@ -266,6 +266,7 @@ Item {
                 implicitHeight: errorText.implicitHeight + 2 * padding
                 Text {
                     id: errorText
+                    textFormat: Text.PlainText
                     objectName: "errorText"
                     width: parent.width
                     text: controller.error

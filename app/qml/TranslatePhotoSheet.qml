@@ -41,7 +41,7 @@ Popup {
         contentItem: RowLayout {
             spacing: 14
             Icon { glyph: row.glyph; size: 22; tint: Theme.kAccent }
-            Text { Layout.fillWidth: true; text: row.text; font.pixelSize: 15; color: Theme.kText }
+            Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: row.text; font.pixelSize: 15; color: Theme.kText }
         }
     }
 

@@ -54,6 +54,7 @@ ColumnLayout {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "resultMeta"
                 Layout.fillWidth: true
                 visible: text !== ""
@@ -80,6 +81,7 @@ ColumnLayout {
                 width: parent.width
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "correctedSource"
                     Layout.fillWidth: true
                     visible: text !== ""
@@ -114,6 +116,7 @@ ColumnLayout {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: modelData.why !== ""
                             text: modelData.why
@@ -151,6 +154,7 @@ ColumnLayout {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: "Portugal " + modelData.pt + ", Brazil " + modelData.br + ", " + modelData.gloss
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "brDiffPt"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
@@ -160,6 +164,7 @@ ColumnLayout {
                             wrapMode: Text.WordWrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             text: modelData.br
@@ -167,6 +172,7 @@ ColumnLayout {
                             wrapMode: Text.WordWrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             text: modelData.gloss
@@ -181,6 +187,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "resultNote"
         Layout.fillWidth: true
         visible: text !== ""
@@ -213,6 +220,7 @@ ColumnLayout {
             }
             Text {
                 id: learnLabel
+                textFormat: Text.PlainText
                 text: learn.text
                 font.pixelSize: 15
                 font.weight: 600

@@ -144,6 +144,7 @@ Rectangle {
                     FocusOutline {}
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "verbTitle"
                     Layout.fillWidth: true
                     text: body.c.verb
@@ -206,6 +207,7 @@ Rectangle {
                 // Dictionary.
                 Item { id: dictionaryAnchor; objectName: "dictionaryAnchor"; implicitHeight: 0 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "verbMeaning"
                     Layout.fillWidth: true
                     visible: text !== ""
@@ -215,6 +217,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "participleLine"
                     Layout.fillWidth: true
                     Layout.topMargin: 4
@@ -232,6 +235,7 @@ Rectangle {
                         Layout.topMargin: 8
                         spacing: 8
                         Label {
+                            textFormat: Text.PlainText
                             Layout.alignment: Qt.AlignTop
                             text: (index + 1) + "."
                             color: Theme.kMuted
@@ -241,6 +245,7 @@ Rectangle {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: modelData.trans
                                 color: Theme.kText
@@ -248,6 +253,7 @@ Rectangle {
                                 wrapMode: Text.Wrap
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 visible: modelData.note !== ""
                                 text: modelData.note
@@ -273,6 +279,7 @@ Rectangle {
                             color: Theme.kPanel2
                             Text {
                                 id: synonym
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: parent.modelData
                                 color: Theme.kText
@@ -282,6 +289,7 @@ Rectangle {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     visible: text !== ""
@@ -295,6 +303,7 @@ Rectangle {
                 Item { id: examplesAnchor; objectName: "examplesAnchor"; implicitHeight: 24 }
                 SectionLabel { caption: L10n.t("Examples", body.ui) }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "exampleText"
                     Layout.fillWidth: true
                     visible: text !== ""
@@ -304,6 +313,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.bottomMargin: 8
                     visible: text !== ""
@@ -319,8 +329,8 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.bottomMargin: 8
                         spacing: 2
-                        Label { Layout.fillWidth: true; text: modelData.t; color: Theme.kAccent; font.pixelSize: 15; wrapMode: Text.Wrap }
-                        Label { Layout.fillWidth: true; text: modelData.trans; color: Theme.kMuted; font.pixelSize: 13; wrapMode: Text.Wrap }
+                        Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.t; color: Theme.kAccent; font.pixelSize: 15; wrapMode: Text.Wrap }
+                        Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.trans; color: Theme.kMuted; font.pixelSize: 13; wrapMode: Text.Wrap }
                     }
                 }
                 Repeater {
@@ -330,8 +340,9 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.bottomMargin: 8
                         spacing: 2
-                        Label { Layout.fillWidth: true; text: modelData.t; color: Theme.kText; font.pixelSize: 14; wrapMode: Text.Wrap }
+                        Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.t; color: Theme.kText; font.pixelSize: 14; wrapMode: Text.Wrap }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: modelData.tags !== ""
                             text: modelData.tags
@@ -342,6 +353,7 @@ Rectangle {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "examplesPlaceholder"
                     visible: text !== ""
                     text: body.c.examplesPlaceholder

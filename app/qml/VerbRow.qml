@@ -18,6 +18,7 @@ Item {
 
     Label {
         id: noteLabel
+        textFormat: Text.PlainText
         visible: !row.isVerb
         width: row.width
         topPadding: 10
@@ -42,6 +43,7 @@ Item {
         contentItem: ColumnLayout {
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 objectName: "verbTitle"
                 Layout.fillWidth: true
                 text: row.isVerb ? row.entry.title : ""
@@ -51,6 +53,7 @@ Item {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "verbDetail"
                 Layout.fillWidth: true
                 text: row.isVerb ? row.entry.detail : ""

@@ -65,6 +65,7 @@ Item {
             title: L10n.t("Verbs", L10n.ui)
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "verbCount"
                 text: controller.verbCount
                 font.pixelSize: 13
@@ -138,6 +139,7 @@ Item {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "noVerbMatches"
                 anchors.centerIn: parent
                 visible: controller.rows.length === 0

@@ -227,6 +227,22 @@ private Q_SLOTS:
         QTRY_COMPARE(settings->property("contentY").toReal(), 0.0);
     }
 
+    // Text from the user or a server is never read as markup: "<b>" stays two brackets and a
+    // letter, and an image tag fetches nothing.
+    void aBannerShowsMarkupAsWritten() {
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        const QString typed = QStringLiteral("«<b>xyz</b>» is not a verb we can conjugate.");
+        Banners::instance().show(typed);
+        QQuickItem* label = test::findItem(window, "bannerText");
+        QVERIFY(label);
+        QTRY_COMPARE(label->property("text").toString(), typed);
+        const QFontMetricsF metrics(label->property("font").value<QFont>());
+        QVERIFY2(qAbs(label->implicitWidth() - metrics.horizontalAdvance(typed)) < 2,
+                 qPrintable(QString::number(label->implicitWidth())));
+    }
+
     void theReaderOpensOverTheShellAndGoesBack() {
         QQmlApplicationEngine engine;
         start(engine);
