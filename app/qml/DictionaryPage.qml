@@ -18,7 +18,12 @@ Item {
         objectName: "dictionaryController"
         // A look-up that answers after the user went to another page opens nothing there.
         onEntryRequested: card => { if (page.visible) page.entryRequested(card) }
-        onQueryChanged: if (search.text !== query) search.text = query
+        onQueryChanged: {
+            if (search.text !== query)
+                search.text = query
+            // A new ranking starts from its first row, not the place the last one left current.
+            list.currentIndex = 0
+        }
     }
 
     function focusSearch() {
@@ -36,6 +41,7 @@ Item {
         enabled: page.visible && !search.activeFocus
         onActivated: page.focusSearch()
     }
+    KeyboardScroll { flickable: list }
 
     // Tapping outside the field takes the keyboard focus from it.
     MouseArea {

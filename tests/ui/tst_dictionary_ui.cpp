@@ -50,6 +50,12 @@ class TestDictionaryUi : public QObject {
         return sheet && sheet->property("opened").toBool();
     }
 
+    // Open, or still sliding in or out.
+    static bool sheetShown(QQuickWindow* window) {
+        QObject* sheet = test::findObject(window, u"entrySheet"_s);
+        return sheet && sheet->property("visible").toBool();
+    }
+
     static QQuickWindow* open(QQmlApplicationEngine& engine) {
         startApp(engine);
         QQuickWindow* window = test::rootWindow(engine);
@@ -168,6 +174,74 @@ private Q_SLOTS:
         QCOMPARE(last->objectName(), lastChip);
         const QPointF at = last->mapToItem(row, {0, 0});
         QVERIFY2(at.x() >= 0 && at.x() + last->width() <= row->width(), qPrintable(QString::number(at.x())));
+        m_deck = before;
+        QCoro::waitFor(syncDecks());
+    }
+
+    // A deck longer than the window: the keyboard's row and the control Tab reaches stay in view,
+    // a new search starts from its first row, and a redraw keeps the list where it was.
+    void aLongListByKeyboard() {
+        const QJsonArray before = m_deck;
+        m_deck = {};
+        for (int i = 0; i < 40; ++i)
+            m_deck.append(cardJson(100 + i, u"termo %1"_s.arg(i, 2, 10, QChar('0')), u"word %1"_s.arg(i)));
+        QCoro::waitFor(syncDecks());
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = open(engine);
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
+        auto* page = qobject_cast<DictionaryPage*>(test::findObject(window, u"dictionaryController"_s));
+        QTRY_VERIFY(page && page->cardCount() == 40);
+        QQuickItem* list = test::findItem(item(window, u"dictionaryPage"_s), u"cardList"_s);
+        const auto inView = [list](QQuickItem* control) {
+            return control && list->boundingRect().contains(
+                                  control->mapRectToItem(list, control->boundingRect()).center());
+        };
+
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        for (int i = 0; i < 26; ++i)
+            QTest::keyClick(window, Qt::Key_Down);
+        QTRY_COMPARE(list->property("currentIndex").toInt(), 25);
+        QTRY_VERIFY(inView(item(window, u"cardRow25"_s)));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(sheetOpen(window));
+        QTRY_COMPARE(item(window, u"entryTerm"_s)->property("text").toString(), page->cardAt(25)->term);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheetShown(window));
+
+        // The deck changes under the list: it stays where it was.
+        const qreal scrolled = list->property("contentY").toReal();
+        QVERIFY(scrolled > 0);
+        QJsonObject changed = m_deck.at(3).toObject();
+        changed.insert("trans", u"changed"_s);
+        m_deck.replace(3, changed);
+        QCoro::waitFor(syncDecks());
+        QTRY_COMPARE(page->cardAt(3)->trans, u"changed"_s);
+        QCOMPARE(list->property("contentY").toReal(), scrolled);
+
+        // A new search opens its own first card, not the row the last one left current.
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        for (const char c : QByteArrayLiteral("termo 3"))
+            QTest::keyClick(window, c);
+        QTRY_COMPARE(page->query(), u"termo 3"_s);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(sheetOpen(window));
+        QTRY_COMPARE(item(window, u"entryTerm"_s)->property("text").toString(), page->cardAt(0)->term);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheetShown(window));
+
+        // Tab through the rows' speakers: each one it reaches is in view.
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(page->cardCount(), 40);
+        QStringList hidden;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem* focused = window->activeFocusItem();
+            if (focused && list->isAncestorOf(focused) && !inView(focused))
+                hidden.append(focused->parentItem()->objectName() + u"/"_s + focused->objectName());
+        }
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u", "_s)));
         m_deck = before;
         QCoro::waitFor(syncDecks());
     }

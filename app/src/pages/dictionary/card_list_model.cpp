@@ -2,9 +2,22 @@
 
 #include "data/l10n/l10n.h"
 
+#include <algorithm>
+
 namespace tovira {
 
 void CardListModel::setCards(Deck deck, std::vector<qsizetype> rows) {
+    // The same cards in the same order (a card's text or article changed): the rows are redrawn
+    // in place, and the view keeps its place and its current row.
+    if (!m_rows.empty() && rows == m_rows && m_deck && deck &&
+        std::ranges::all_of(m_rows, [&](qsizetype place) {
+            return place < m_deck->size() && place < deck->size() &&
+                   m_deck->at(place).id == deck->at(place).id;
+        })) {
+        m_deck = std::move(deck);
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+        return;
+    }
     beginResetModel();
     m_deck = std::move(deck);
     m_rows = std::move(rows);
