@@ -173,6 +173,13 @@ private Q_SLOTS:
         QCOMPARE(page.emptyState(), u"searching"_s);
         QTRY_VERIFY(page.emptyState() != u"searching"_s);
         QCOMPARE(page.suggestionQuery(), u"janela"_s);
+
+        // So does a tag request, which goes back to Portuguese.
+        inbox::dictTagRequest().set(u"frase"_s);
+        QCOMPARE(page.course(), u"pt"_s);
+        page.setQuery(u"janela"_s);
+        QCOMPARE(page.emptyState(), u"searching"_s);
+        QTRY_COMPARE(page.emptyState(), u"suggestions"_s);
     }
 
     void aFoundWordOpensAndIsRemembered() {

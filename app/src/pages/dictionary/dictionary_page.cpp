@@ -134,11 +134,7 @@ void DictionaryPage::selectCourse(const QString& course) {
     loadCachedDeck(course);
     m_course = course;
     m_unit.reset();
-    // The server's suggestions were the other course's; a search still on its way too.
-    ++m_suggestionCounter;
-    m_pendingSuggestion.reset();
-    m_suggestions.clear();
-    m_suggestionQuery.clear();
+    _forgetSuggestions();
     _reindex();
     _redraw();
 }
@@ -209,11 +205,20 @@ void DictionaryPage::_onTagRequest() {
     else
         m_unit.reset();
     m_course = QStringLiteral("pt");
+    _forgetSuggestions();
     m_tag = tag;
     m_query.clear();
     Q_EMIT queryChanged();
     _reindex();
     _redraw();
+}
+
+void DictionaryPage::_forgetSuggestions() {
+    // They may be another course's; so may a search still on its way.
+    ++m_suggestionCounter;
+    m_pendingSuggestion.reset();
+    m_suggestions.clear();
+    m_suggestionQuery.clear();
 }
 
 void DictionaryPage::_reindex() {

@@ -97,6 +97,7 @@ private:
     QCoro::Task<> _lookUp(QString word);
     void _open(const DeckCard& card);
     void _onTagRequest();
+    void _forgetSuggestions();
     void _reindex();
     void _rebuildChips();
     void _redraw();
