@@ -16,8 +16,8 @@ Item {
     DictionaryPageController {
         id: controller
         objectName: "dictionaryController"
-        // A look-up that answers after the user went to another page opens nothing there.
-        onEntryRequested: card => { if (page.visible) page.entryRequested(card) }
+        shown: page.visible
+        onEntryRequested: card => page.entryRequested(card)
         onQueryChanged: {
             if (search.text !== query)
                 search.text = query

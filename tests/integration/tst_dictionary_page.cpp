@@ -182,6 +182,24 @@ private Q_SLOTS:
         QTRY_COMPARE(page.emptyState(), u"suggestions"_s);
     }
 
+    // A look-up that ends after the user left the page: no sheet, no banner, nothing remembered.
+    void aLookUpEndingOffScreenDoesNothing() {
+        DictionaryPage page;
+        QSignalSpy opened(&page, &DictionaryPage::entryRequested);
+        QSignalSpy finished(&page, &DictionaryPage::lookupFinished);
+        QSignalSpy banners(&Banners::instance(), &Banners::shown);
+        for (const QString& word : {u"falar"_s, u"zzzz"_s}) {
+            page.lookUp(word);
+            page.setProperty("shown", false);
+            QTRY_COMPARE(finished.count(), word == u"falar"_s ? 1 : 2);
+            QVERIFY(!page.busy());
+            page.setProperty("shown", true);
+        }
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(banners.count(), 0);
+        QVERIFY(!lookupHistory()->contains(u"pt-verbos-falar"_s));
+    }
+
     void aFoundWordOpensAndIsRemembered() {
         DictionaryPage page;
         QSignalSpy opened(&page, &DictionaryPage::entryRequested);

@@ -306,9 +306,9 @@ QCoro::Task<> DictionaryPage::_lookUp(QString word) {
         co_return;
     m_busy = false;
     _redraw();
-    if (card)
+    if (m_shown && card)
         _open(*card);
-    else
+    else if (m_shown)
         Banners::instance().show(QStringLiteral("No entry for «%1».").arg(word));
     Q_EMIT lookupFinished();
 }

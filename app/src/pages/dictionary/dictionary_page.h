@@ -39,6 +39,9 @@ class DictionaryPage : public QObject {
     Q_PROPERTY(QVariantList suggestions READ suggestionRows NOTIFY changed)
     Q_PROPERTY(bool offline READ offline NOTIFY changed)
     Q_PROPERTY(QString lookupText READ lookupText NOTIFY queryChanged)
+    // Whether the page is on screen: a look-up that ends while it is not opens nothing, says
+    // nothing and remembers nothing.
+    Q_PROPERTY(bool shown MEMBER m_shown)
 public:
     explicit DictionaryPage(QObject* parent = nullptr);
 
@@ -112,6 +115,7 @@ private:
     IdList m_favourites;
     IdList m_recent;
     bool m_busy = false;
+    bool m_shown = true;
     QList<api::LexHit> m_suggestions;
     QString m_suggestionQuery;
     quint64 m_suggestionCounter = 0;
