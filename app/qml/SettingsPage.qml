@@ -104,6 +104,7 @@ Item {
                     width: parent.width
                     spacing: 4
                     RowLayout {
+                        id: deviceRow
                         Layout.fillWidth: true
                         spacing: 10
                         Icon {
@@ -128,17 +129,32 @@ Item {
                             Material.accent: Theme.kAccent
                         }
                         SettingsTextButton {
+                            id: unpairButton
                             objectName: "unpairButton"
                             visible: !controller.pairing && controller.paired
                             text: "Unpair"
                             tint: Theme.kRed
                             onClicked: controller.unpair()
+                            onVisibleChanged: if (!visible && focus) Qt.callLater(deviceRow.handOn, activeFocus)
                         }
                         SettingsTextButton {
+                            id: pairButton
                             objectName: "pairButton"
                             visible: !controller.pairing && !controller.paired
                             text: "Pair"
                             onClicked: controller.pair()
+                            onVisibleChanged: if (!visible && focus) Qt.callLater(deviceRow.handOn, activeFocus)
+                        }
+
+                        // "Pair" and "Unpair" give way to each other, or to the progress ring
+                        // while a code is checked: the focus goes on to the button shown in
+                        // their place, else to the bot's link; now, or when a dialog over it closes.
+                        function handOn(wasActive) {
+                            const next = unpairButton.visible ? unpairButton : pairButton.visible ? pairButton : openBot
+                            if (wasActive)
+                                next.forceActiveFocus(Qt.TabFocusReason)
+                            else
+                                next.focus = true
                         }
                     }
                     Text {

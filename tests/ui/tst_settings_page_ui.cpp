@@ -85,6 +85,8 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QVERIFY(controller->pairing());
+        // "Pair" gave way to the progress ring: the focus is on the bot's link.
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), "openBotButton");
 
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(dialog->property("opened").toBool());
@@ -104,6 +106,16 @@ private Q_SLOTS:
             });
         QCOMPARE(checks, 1);
         api::ApiClient::instance().setBaseUrl("http://127.0.0.1:9");
+
+        // "Unpair" hands the focus to "Pair", shown in its place.
+        QCoro::waitFor(setDeviceToken(QStringLiteral("device-settings-ui")));
+        pairedNotifier().raise();
+        QTRY_VERIFY(test::findItem(window, "unpairButton")->isVisible());
+        QVERIFY(tabTo(window, "unpairButton"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(!controller->paired());
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), "pairButton");
+        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
     }
 
     void aPickerByKeyboard() {
