@@ -25,7 +25,10 @@ Drawer {
         color: Theme.kBorder
     }
 
+    KeyboardScroll { flickable: scroll.contentItem }
+
     ScrollView {
+        id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
 

@@ -9,6 +9,8 @@ AppDialog {
     objectName: "howItWorks"
     title: "How it works"
     height: Math.min(implicitHeight, parent ? parent.height - 96 : implicitHeight)
+    // Sized by its text, which is not its only child.
+    contentHeight: body.implicitHeight
 
     footer: DialogButtonBox {
         background: null
@@ -19,7 +21,12 @@ AppDialog {
         }
     }
 
+    // Nothing in the text takes the focus: Page Down and Page Up read on in a short window.
+    KeyboardScroll { flickable: body.contentItem }
+
     ScrollView {
+        id: body
+        objectName: "howItWorksBody"
         anchors.fill: parent
         contentWidth: availableWidth
 

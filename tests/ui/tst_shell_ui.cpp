@@ -151,6 +151,20 @@ private Q_SLOTS:
             QTest::keyClick(window, Qt::Key_Escape);
             QTRY_VERIFY(!dialog->property("visible").toBool());
         }
+
+        // In a short window, Page Down reads on in the dialog.
+        window->resize(480, 400);
+        QMetaObject::invokeMethod(window, "openDrawer");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        for (int i = 0; i < 30 && window->activeFocusItem()->objectName() != "linkHowItWorks"; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QTest::keyClick(window, Qt::Key_Return);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = test::findObject(window, "howItWorks")) && dialog->property("opened").toBool());
+        QObject* text = test::findObject(window, "howItWorksBody")->property("contentItem").value<QObject*>();
+        QCOMPARE(text->property("contentY").toReal(), 0.0);
+        QTest::keyClick(window, Qt::Key_PageDown);
+        QTRY_VERIFY(text->property("contentY").toReal() > 0);
     }
 
     // Tab through every page: each control the keyboard reaches shows a ring (text fields and
@@ -225,6 +239,18 @@ private Q_SLOTS:
         QCOMPARE(translate->property("contentY").toReal(), 0.0);
         QTest::keyClick(window, Qt::Key_PageUp);
         QTRY_COMPARE(settings->property("contentY").toReal(), 0.0);
+
+        // So does the drawer, longer than this window.
+        QMetaObject::invokeMethod(window, "openDrawer");
+        QObject* drawer = test::findObject(window, "appDrawer");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        auto* panel = drawer->property("contentItem").value<QQuickItem*>();
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem* focused = window->activeFocusItem();
+            const QRectF at = focused->mapRectToItem(panel, focused->boundingRect());
+            QVERIFY2(panel->boundingRect().contains(at.center()), qPrintable(focused->objectName()));
+        }
     }
 
     // Text from the user or a server is never read as markup: "<b>" stays two brackets and a
