@@ -9,6 +9,15 @@ QtObject {
         return (event.modifiers & Qt.ShiftModifier) && event.key === Qt.Key_Space
     }
 
+    // Hands on the focus of a control that is going away: the keyboard's focus, with its ring,
+    // when the control held it; else only its place, taken up when the popup over it closes.
+    function passFocus(to, wasActive) {
+        if (wasActive)
+            to.forceActiveFocus(Qt.TabFocusReason)
+        else
+            to.focus = true
+    }
+
     // Whether `item` is `ancestor` or lies inside it.
     function inside(item, ancestor) {
         for (let it = item; it; it = it.parent) {

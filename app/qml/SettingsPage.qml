@@ -150,11 +150,8 @@ Item {
                         // while a code is checked: the focus goes on to the button shown in
                         // their place, else to the bot's link; now, or when a dialog over it closes.
                         function handOn(wasActive) {
-                            const next = unpairButton.visible ? unpairButton : pairButton.visible ? pairButton : openBot
-                            if (wasActive)
-                                next.forceActiveFocus(Qt.TabFocusReason)
-                            else
-                                next.focus = true
+                            KeyGestures.passFocus(unpairButton.visible ? unpairButton : pairButton.visible ? pairButton : openBot,
+                                                  wasActive)
                         }
                     }
                     Text {
@@ -174,12 +171,8 @@ Item {
                         // Once the answers are sent or dropped, the focus goes on to the bot's
                         // link, now, or when the dialog asking first closes.
                         onVisibleChanged: {
-                            if (visible || !(sendEarlier.focus || discardEarlier.focus))
-                                return
-                            if (sendEarlier.activeFocus || discardEarlier.activeFocus)
-                                openBot.forceActiveFocus(Qt.TabFocusReason)
-                            else
-                                openBot.focus = true
+                            if (!visible && (sendEarlier.focus || discardEarlier.focus))
+                                KeyGestures.passFocus(openBot, sendEarlier.activeFocus || discardEarlier.activeFocus)
                         }
                         Muted {
                             objectName: "earlierLine"
