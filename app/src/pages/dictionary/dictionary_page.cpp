@@ -306,10 +306,12 @@ QCoro::Task<> DictionaryPage::_lookUp(QString word) {
         co_return;
     m_busy = false;
     _redraw();
-    if (m_shown && card)
-        _open(*card);
-    else if (m_shown)
-        Banners::instance().show(QStringLiteral("No entry for «%1».").arg(word));
+    if (m_shown) {
+        if (card)
+            _open(*card);
+        else
+            Banners::instance().show(QStringLiteral("No entry for «%1».").arg(word));
+    }
     Q_EMIT lookupFinished();
 }
 
