@@ -23,11 +23,8 @@ int main(int argc, char* argv[]) {
     const QList<ScheduledNotification> due = host::takeDue(reminders, QDateTime::currentDateTime());
     if (due.isEmpty())
         return 0;
-    // Several due at once means the timer is catching up after the machine was off: one
-    // notification, the latest, never a burst.
-    const ScheduledNotification latest = *std::max_element(
-        due.cbegin(), due.cend(),
-        [](const ScheduledNotification& a, const ScheduledNotification& b) { return a.at < b.at; });
+    // Several due at once means the timer is catching up after the machine was off.
+    const ScheduledNotification latest = host::latestOf(due);
     // Without a notification service the schedule keeps them, for the next run to show.
     if (!host::showDesktopNotificationAndWait(latest.title, latest.body)) {
         std::fputs("tovira-remind: no notification service answers\n", stderr);

@@ -98,6 +98,22 @@ private Q_SLOTS:
         QCOMPARE(m_service.shown, QStringList());
     }
 
+    void aSleepShowsOneReminderNotABurst() {
+        m_now = QDateTime(QDate(2026, 3, 4), QTime(10, 0));
+        clock::setNowForTests([this] { return m_now; });
+        host::DesktopNotifications scheduler;
+        const ScheduledNotification later = reminder(2, m_now.addSecs(3600), "porta");
+        QCoro::waitFor(scheduler.schedule(
+            {reminder(0, m_now.addSecs(60), "casa"), reminder(1, m_now.addSecs(120), "mesa"), later}));
+        // The machine wakes five minutes on; the next look at the clock finds both due.
+        m_now = m_now.addSecs(300);
+        QCoro::waitFor(scheduler.schedule({}));
+        QTRY_COMPARE(m_service.shown, QStringList{"Portuguese: mesa"});
+        QCOMPARE(scheduler.pending(), QList{later});
+        QTest::qWait(200);
+        QCOMPARE(m_service.shown, QStringList{"Portuguese: mesa"});
+    }
+
     void nothingShowsBeforeItIsKnownWhoShowsReminders() {
         const QDateTime now = QDateTime::currentDateTime();
         const QList<ScheduledNotification> file{reminder(0, now.addMSecs(100)),

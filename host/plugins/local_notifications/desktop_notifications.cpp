@@ -126,12 +126,13 @@ QCoro::Task<> DesktopNotifications::_replace(QList<ScheduledNotification> pendin
 
 void DesktopNotifications::_showDue() {
     const QList<ScheduledNotification> due = takeDue(m_pending, clock::now());
-    for (const ScheduledNotification& reminder : due)
-        showDesktopNotification(reminder.title, reminder.body);
     // Shown reminders leave the schedule even when the file keeps them: at the next start they
     // are in the past and dropped.
-    if (!due.isEmpty())
+    if (!due.isEmpty()) {
+        const ScheduledNotification latest = latestOf(due);
+        showDesktopNotification(latest.title, latest.body);
         writeReminders(m_file, m_pending);
+    }
     _arm();
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace tovira::host {
 
@@ -61,6 +62,12 @@ QList<ScheduledNotification> takeDue(QList<ScheduledNotification>& reminders, co
         return true;
     });
     return due;
+}
+
+ScheduledNotification latestOf(const QList<ScheduledNotification>& due) {
+    return *std::max_element(
+        due.cbegin(), due.cend(),
+        [](const ScheduledNotification& a, const ScheduledNotification& b) { return a.at < b.at; });
 }
 
 } // namespace tovira::host

@@ -16,5 +16,8 @@ namespace tovira::host {
 bool writeReminders(const QString& path, const QList<ScheduledNotification>& reminders);
 // Takes out of `reminders` those whose time is not after `now`, in their order.
 QList<ScheduledNotification> takeDue(QList<ScheduledNotification>& reminders, const QDateTime& now);
+// The one to show of several that fell due at once, after the machine slept or was off: the
+// latest, as one notification, never a burst. `due` is not empty.
+[[nodiscard]] ScheduledNotification latestOf(const QList<ScheduledNotification>& due);
 
 } // namespace tovira::host
