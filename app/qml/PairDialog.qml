@@ -11,11 +11,13 @@ AppDialog {
     // The dialog is done with: closed without a code, or its code checked (and stored when good).
     signal done
     property bool submitted: false
+    property bool openerShown: true
 
     title: "Pairing code"
 
     PairDialogController {
         id: controller
+        openerShown: dialog.openerShown
         onFinished: {
             dialog.submitted = false
             dialog.done()

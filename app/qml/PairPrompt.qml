@@ -119,6 +119,8 @@ Flickable {
 
     LazyPopup {
         id: pairDialog
-        sourceComponent: PairDialog {}
+        // The screen that opened it is the page behind the prompt, which stays when the
+        // prompt gives way to the page once paired.
+        sourceComponent: PairDialog { openerShown: prompt.parent !== null && prompt.parent.visible }
     }
 }

@@ -438,6 +438,7 @@ Item {
     LazyPopup {
         id: pairDialog
         sourceComponent: PairDialog {
+            openerShown: page.visible
             onDone: controller.pairDialogClosed()
         }
     }

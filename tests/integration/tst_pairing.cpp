@@ -63,6 +63,16 @@ private Q_SLOTS:
         QCOMPARE(token(), std::nullopt);
     }
 
+    void noBannerOverTheScreenTheUserWentOnTo() {
+        QSignalSpy banners(&Banners::instance(), &Banners::shown);
+        PairDialog dialog;
+        QSignalSpy finished(&dialog, &PairDialog::finished);
+        dialog.submit("0b7c4e2a-0000-4000-8000-000000000000");
+        dialog.setProperty("openerShown", false);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(banners.count(), 0);
+    }
+
     void anAcceptedCodeIsStoredTrimmed() {
         const QString code = linkCode();
         QVERIFY(!code.isEmpty());

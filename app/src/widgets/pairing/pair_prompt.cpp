@@ -87,7 +87,7 @@ QCoro::Task<> PairDialog::_submit(QString code) {
         co_return;
     m_checking = false;
     Q_EMIT checkingChanged();
-    if (const QString banner = pairing::bannerFor(outcome); !banner.isEmpty())
+    if (const QString banner = pairing::bannerFor(outcome); !banner.isEmpty() && m_openerShown)
         Banners::instance().show(banner);
     Q_EMIT finished(outcome == pairing::PairOutcome::Accepted);
 }

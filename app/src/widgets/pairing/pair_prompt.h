@@ -42,6 +42,9 @@ class PairDialog : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(PairDialogController)
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
+    // Whether the screen that opened the dialog is on screen: the banner about the code shows
+    // only over it, not over a page the user went on to while the code was checked.
+    Q_PROPERTY(bool openerShown MEMBER m_openerShown NOTIFY openerShownChanged)
 public:
     using QObject::QObject;
 
@@ -52,12 +55,14 @@ public:
 Q_SIGNALS:
     void finished(bool paired);
     void checkingChanged();
+    void openerShownChanged();
 
 private:
     QCoro::Task<> _submit(QString code);
 
     // One code at a time: a second submit while one is checked is ignored.
     bool m_checking = false;
+    bool m_openerShown = true;
 };
 
 } // namespace tovira
