@@ -5,7 +5,39 @@
 
 namespace tovira {
 
+namespace {
+
+// Far deeper than anything the server sends; the readers and the writer of a value recurse
+// once per level, so a deeper text could exhaust the stack.
+constexpr int kDeepestNesting = 512;
+
+bool nestedTooDeep(QByteArrayView text) {
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kDeepestNesting)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<OrderedJson> parseOrdered(QByteArrayView text) {
+    if (nestedTooDeep(text))
+        return std::nullopt;
     OrderedJson value = OrderedJson::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded())
         return std::nullopt;

@@ -12,7 +12,7 @@ namespace tovira {
 // order carries meaning (the tenses of a conjugation, an article written back as it came).
 using OrderedJson = nlohmann::ordered_json;
 
-// The parsed text; none when it is not JSON (invalid UTF-8 included).
+// The parsed text; none when it is not JSON (invalid UTF-8 included) or nests too deep.
 [[nodiscard]] std::optional<OrderedJson> parseOrdered(QByteArrayView text);
 // The object held by a value: the object itself, or a text holding the JSON of one.
 [[nodiscard]] std::optional<OrderedJson> orderedObject(const OrderedJson& value);

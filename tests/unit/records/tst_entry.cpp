@@ -28,6 +28,9 @@ private Q_SLOTS:
         QTest::newRow("malformed text") << QJsonValue(QStringLiteral(R"({"grammar": "regular")"));
         QTest::newRow("text holding an array") << QJsonValue(QStringLiteral(R"([{"grammar": "regular"}])"));
         QTest::newRow("number") << QJsonValue(3);
+        // Deeper than any article, and deep enough to exhaust the stack of a reader that recurses.
+        QTest::newRow("text nested 200,000 deep")
+            << QJsonValue(QString("{\"meanings\":" + QString(200'000, '[') + QString(200'000, ']') + "}"));
         QTest::newRow("null") << QJsonValue(QJsonValue::Null);
     }
 
