@@ -405,9 +405,9 @@ private Q_SLOTS:
     }
 
     void malformedQueueElementsAreSkipped() {
-        test::writeFile(
-            m_dir + "/tv_queue.json",
-            R"([{"card_id":"a"}, 7, {"grade":2}, {"card_id":"b","grade":1.9,"exercise":null,"at":5}])");
+        const QByteArray file =
+            R"([{"card_id":"a"}, 7, {"grade":2}, {"card_id":"b","grade":1.9,"exercise":null,"at":5}])";
+        test::writeFile(m_dir + "/tv_queue.json", file);
         const AnswerQueue queue = pendingAnswers();
         QCOMPARE(queue->size(), 2);
         // Answers written before answers had ids get theirs, and keep them in the file.
@@ -415,6 +415,32 @@ private Q_SLOTS:
         QCOMPARE(queue->at(0), (PendingAnswer{"a", 3, "app", "", queue->at(0).answerId, ""}));
         QCOMPARE(queue->at(1), (PendingAnswer{"b", 1, "app", "", queue->at(1).answerId, ""}));
         QCOMPARE(queueFile(m_dir)[1].toObject().value("answer_id").toString(), queue->at(1).answerId);
+        // What could not be read is kept, for the user to mend by hand.
+        QCOMPARE(test::readFile(m_dir + "/tv_queue.json.corrupt"), file);
+    }
+
+    void queueFilesOfAnotherShapeAreKeptAside_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("queue") << "tv_queue.json";
+        QTest::newRow("refused answers") << "tv_refused.json";
+    }
+
+    void queueFilesOfAnotherShapeAreKeptAside() {
+        QFETCH(QString, name);
+        // A hand edit took the brackets away.
+        const QByteArray file = R"({"card_id":"c1","grade":2,"exercise":"app","answer_id":"a1"})";
+        test::writeFile(m_dir + "/" + name, file);
+        resetAnswerQueueForTests();
+        // One answer queued offline, then refused: both files are written.
+        api::ApiClient::instance().setBaseUrl("http://127.0.0.1:9");
+        QCOMPARE(QCoro::waitFor(submit("b", 3, "app")), -1);
+        ScriptedServer server([](const ScriptedServer::Request&) {
+            return ScriptedServer::Reply{ScriptedServer::answer(404, R"({"error":"No such card"})")};
+        });
+        api::ApiClient::instance().setBaseUrl(server.url());
+        QCoro::waitFor(flushQueue());
+        QCOMPARE(sentIds(server), QStringList{"b"});
+        QCOMPARE(test::readFile(m_dir + "/" + name + ".corrupt"), file);
     }
 };
 

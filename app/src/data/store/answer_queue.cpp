@@ -101,10 +101,20 @@ bool applyCursor(QList<PendingAnswer>& queue) {
     return true;
 }
 
+// A file that decodes but holds what no answer reads (an object where a list belongs, a list
+// element of the wrong shape) is moved aside before it is next written, as an undecodable one
+// is: a hand edit must not cost the user the answers in it.
+void keepAsideBeforeTheNextWrite(const QString& name) {
+    if (const auto path = store::_file(name))
+        store::_noteRead(*path, true, false);
+}
+
 // Adds a refused answer to the refused file, once.
 void keepRefused(const PendingAnswer& answer, const api::ApiException& error) {
     QList<QByteArray> elements;
-    if (const auto value = store::_readJson(kRefusedFile); value && value->isArray()) {
+    if (const auto value = store::_readJson(kRefusedFile)) {
+        if (!value->isArray())
+            keepAsideBeforeTheNextWrite(kRefusedFile);
         for (const QJsonValue& element : value->toArray()) {
             if (text(element.toObject(), "answer_id") == answer.answerId)
                 return;
@@ -183,12 +193,21 @@ bool isRefusal(int status) {
 AnswerQueue pendingAnswers() {
     if (!queueHolder()) {
         auto queue = std::make_shared<QList<PendingAnswer>>();
-        if (const auto value = store::_readJson(kQueueFile); value && value->isArray()) {
-            for (const QJsonValue& element : value->toArray())
-                if (element.isObject())
-                    if (auto answer = PendingAnswer::fromJson(element.toObject()))
-                        queue->append(std::move(*answer));
+        bool partlyRead = false;
+        if (const auto value = store::_readJson(kQueueFile)) {
+            const QJsonArray elements = value->toArray();
+            partlyRead = !value->isArray();
+            for (const QJsonValue& element : elements) {
+                std::optional<PendingAnswer> answer =
+                    element.isObject() ? PendingAnswer::fromJson(element.toObject()) : std::nullopt;
+                if (answer)
+                    queue->append(std::move(*answer));
+                else
+                    partlyRead = true;
+            }
         }
+        if (partlyRead)
+            keepAsideBeforeTheNextWrite(kQueueFile);
         // Answers from files written before answers had ids get theirs now, written before any
         // is sent, so a repeat after a crash carries the same id.
         bool changed = false;
