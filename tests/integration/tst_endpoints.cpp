@@ -164,8 +164,16 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().size(), before);
     }
 
+    void createDeviceWithoutATokenFails_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("empty") << QByteArray(R"({"token": ""})");
+        QTest::newRow("blanks") << QByteArray(R"({"token": "  \n"})");
+        QTest::newRow("not a text") << QByteArray(R"({"token": 7})");
+    }
+
     void createDeviceWithoutATokenFails() {
-        answerWith(R"({"token": ""})");
+        QFETCH(QByteArray, answer);
+        answerWith(answer);
         const auto failure = []() -> QCoro::Task<std::pair<int, QString>> {
             const QStringList courses{"pt"};
             try {

@@ -100,7 +100,8 @@ QCoro::Task<QString> createDevice(QStringList courses) {
     const QJsonObject body{{QStringLiteral("courses"), courses.join(u',')}};
     const QJsonObject answer =
         co_await client()._send(QStringLiteral("POST"), QStringLiteral("/api/device"), body);
-    const QString token = text(answer, "token");
+    // Stored trimmed: blanks alone would be an empty token, the device unpaired.
+    const QString token = text(answer, "token").trimmed();
     if (token.isEmpty())
         throw ApiException(502, QStringLiteral("no token returned"));
     co_return token;
