@@ -94,6 +94,9 @@ private Q_SLOTS:
         badCrc[badCrc.size() - 6] = char(badCrc[badCrc.size() - 6] ^ 0x55);
         QTest::newRow("damaged CRC") << ScriptedServer::answer(200, badCrc) << false
                                      << u"The download is damaged"_s;
+        const qsizetype endless = qsizetype(65) << 20;
+        QTest::newRow("far beyond any pack")
+            << head(200, endless) + QByteArray(endless, 'x') << false << u"The download is too large"_s;
         QByteArray unstated = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + pack.left(pack.size() - 3);
         QTest::newRow("no length, cut") << unstated << true << u"The download is damaged"_s;
     }

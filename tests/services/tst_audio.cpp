@@ -37,6 +37,8 @@ class TestAudio : public QObject {
             return {ScriptedServer::answer(404, R"({"error":"No such audio file"})")};
         if (key == "empty.wav")
             return {ScriptedServer::answer(200, "", "audio/wav")};
+        if (key == "endless.wav")
+            return {ScriptedServer::answer(200, QByteArray(17 << 20, 'x'), "audio/wav")};
         if (key == "slow speech")
             return {ScriptedServer::answer(200, m_wav, "audio/wav"), 400};
         if (key == "cut.wav")
@@ -183,6 +185,7 @@ private Q_SLOTS:
         QTest::newRow("404") << "missing.wav" << false;
         QTest::newRow("empty body") << "empty.wav" << false;
         QTest::newRow("cut mid-body") << "cut.wav" << false;
+        QTest::newRow("far beyond any sound") << "endless.wav" << false;
         QTest::newRow("no connection") << "casa.wav" << true;
     }
 

@@ -16,6 +16,8 @@ struct DecompressorDeleter {
 // Deflate cannot expand by more than about 1032 to 1; a trailer claiming more is a lie that
 // would only make us allocate too much.
 constexpr std::size_t kMaxRatio = 1032;
+// Ten times the largest pack read; a trailer within the ratio could still ask for gigabytes.
+constexpr std::size_t kLargestText = std::size_t(512) << 20;
 
 } // namespace
 
@@ -26,7 +28,7 @@ std::optional<simdjson::padded_string> gunzip(std::string_view compressed) {
     const auto* tail = reinterpret_cast<const unsigned char*>(compressed.data() + compressed.size() - 4);
     const std::size_t stated = std::size_t(tail[0]) | std::size_t(tail[1]) << 8 | std::size_t(tail[2]) << 16 |
                                std::size_t(tail[3]) << 24;
-    if (stated > compressed.size() * kMaxRatio)
+    if (stated > compressed.size() * kMaxRatio || stated > kLargestText)
         return std::nullopt;
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
         libdeflate_alloc_decompressor());

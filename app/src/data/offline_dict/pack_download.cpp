@@ -11,6 +11,10 @@ namespace tovira::offline {
 
 namespace {
 
+// Ten times the largest pack in the catalogue: a server that never stops sending must not
+// take all the memory.
+constexpr qint64 kLargestDownload = qint64(64) << 20;
+
 int statusOf(const QNetworkReply& reply) {
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
@@ -28,6 +32,7 @@ QCoro::Task<QByteArray> downloadPack(QNetworkAccessManager& network, QUrl url,
     QObject frame;
     QByteArray body;
     bool timedOut = false;
+    bool tooLarge = false;
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(idleLimit);
@@ -42,6 +47,11 @@ QCoro::Task<QByteArray> downloadPack(QNetworkAccessManager& network, QUrl url,
             reply->readAll();
             return;
         }
+        if (body.size() + reply->bytesAvailable() > kLargestDownload) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
         body.append(reply->readAll());
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (length >= 1)
@@ -54,6 +64,8 @@ QCoro::Task<QByteArray> downloadPack(QNetworkAccessManager& network, QUrl url,
     const int status = statusOf(*reply);
     if (timedOut)
         throw DownloadError(QStringLiteral("Timed out"));
+    if (tooLarge)
+        throw DownloadError(QStringLiteral("The download is too large"));
     if (status != 0 && status != 200)
         throw DownloadError(QStringLiteral("HTTP %1").arg(status));
     if (reply->error() != QNetworkReply::NoError)

@@ -24,7 +24,8 @@ private:
 
 // The whole body of a 200 answer, following redirects. After each chunk onProgress gets the
 // fraction received when the answer states its length. Throws DownloadError for another status,
-// a broken or short transfer, and when no byte arrives for idleLimit.
+// a broken or short transfer, a body far larger than any pack, and when no byte arrives for
+// idleLimit.
 QCoro::Task<QByteArray> downloadPack(QNetworkAccessManager& network, QUrl url,
                                      std::chrono::milliseconds idleLimit,
                                      std::function<void(double)> onProgress);

@@ -21,11 +21,20 @@ QNetworkAccessManager& network() {
     return *manager;
 }
 
+// Far more than any spoken word or reply: a source that never stops sending must not take all
+// the memory while the time limit runs.
+constexpr qint64 kLargestSound = qint64(16) << 20;
+
 } // namespace
 
 QCoro::Task<std::optional<QByteArray>> _download(QNetworkRequest request, std::optional<QByteArray> postBody,
                                                  std::chrono::milliseconds limit) {
     LaterPtr<QNetworkReply> reply(postBody ? network().post(request, *postBody) : network().get(request));
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [reply = reply.get()](qint64 received, qint64) {
+                         if (received > kLargestSound)
+                             reply->abort();
+                     });
     const bool finished = co_await qCoro(reply.get()).waitForFinished(limit);
     if (!finished) {
         reply->abort();
@@ -36,7 +45,7 @@ QCoro::Task<std::optional<QByteArray>> _download(QNetworkRequest request, std::o
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         co_return std::nullopt;
     QByteArray body = reply->readAll();
-    if (body.isEmpty())
+    if (body.isEmpty() || body.size() > kLargestSound)
         co_return std::nullopt;
     co_return body;
 }
