@@ -14,6 +14,7 @@ Item {
     SettingsPageController {
         id: controller
         objectName: "settingsController"
+        shown: page.visible
         onPairDialogRequested: pairDialog.open()
     }
 

@@ -18,6 +18,7 @@ Item {
     TranslatePageController {
         id: controller
         objectName: "translateController"
+        shown: page.visible
         onEntryRequested: card => page.entryRequested(card)
         onInputChanged: page.showInput()
     }

@@ -244,6 +244,12 @@ private Q_SLOTS:
         QCOMPARE(banners.first().first().toString(), "Download failed — check the connection.");
         const QVariantMap row = packRow(*page, "pt");
         QVERIFY(!row.value("downloading").toBool() && !row.value("installed").toBool());
+        // Gone to another page meanwhile: nothing is said over it.
+        page->setProperty("shown", false);
+        page->downloadPack("pt");
+        QTRY_VERIFY_WITH_TIMEOUT(!packRow(*page, "pt").value("downloading").toBool(), 20000);
+        QTest::qWait(50);
+        QCOMPARE(banners.count(), 1);
         page->setDict(nullptr);
     }
 
@@ -262,6 +268,11 @@ private Q_SLOTS:
         QCOMPARE(banners.takeFirst().first().toString(),
                  "The server could not be reached — the saved deck stays.");
         QCOMPARE(page->deckLine(), synced);
+
+        page->setProperty("shown", false);
+        QVERIFY(settles(*page, [&] { page->sync(); }));
+        QVERIFY(!page->syncing());
+        QCOMPARE(banners.count(), 0);
     }
 
     void unpairForgetsTheTokenAndTellsTheOtherPages() {

@@ -529,6 +529,16 @@ private Q_SLOTS:
         QVERIFY(finished.wait(kServerMs));
         QCOMPARE(lastBanner(), u"Added: Apanhei o autocarro para o trabalho."_s);
 
+        // Gone to another page meanwhile: the word is added, and nothing is said over that page.
+        translated(page, u"A casa."_s);
+        const qsizetype told = banners.count();
+        page.addToDeck();
+        page.setProperty("shown", false);
+        QVERIFY(finished.wait(kServerMs));
+        QVERIFY(page.added());
+        QCOMPARE(banners.count(), told);
+        page.setProperty("shown", true);
+
         // Without a connection: the client's message, and the button stays.
         translated(page, u"A casa."_s);
         api::ApiClient::instance().setBaseUrl(u"http://127.0.0.1:1"_s);

@@ -358,6 +358,8 @@ QCoro::Task<> SettingsPage::_sync() {
         co_return;
     m_syncing = false;
     Q_EMIT changed();
+    if (!m_shown)
+        co_return;
     Banners::instance().show(fetched == courses
                                  ? QStringLiteral("Deck synced")
                                  : QStringLiteral("The server could not be reached — the saved deck stays."));
@@ -370,7 +372,7 @@ QCoro::Task<> SettingsPage::_install(QString id) {
         co_await dict->install(id);
     } catch (const offline::DownloadError& error) {
         qCInfo(lcPacks) << "pack" << id << "not installed:" << error.message();
-        if (self)
+        if (self && self->m_shown)
             Banners::instance().show(l10n::t(QStringLiteral("Download failed — check the connection.")));
     }
 }

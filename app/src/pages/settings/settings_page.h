@@ -48,6 +48,9 @@ class SettingsPage : public QObject {
     Q_PROPERTY(QVariantList packs READ packs NOTIFY changed)
     Q_PROPERTY(QString languageText READ languageText NOTIFY changed)
     Q_PROPERTY(QStringList languageOptions READ languageOptions CONSTANT)
+    // Whether the page is on screen: a sync or a download that ends while it is not says
+    // nothing over the page the user went on to.
+    Q_PROPERTY(bool shown MEMBER m_shown)
 public:
     explicit SettingsPage(QObject* parent = nullptr);
 
@@ -124,6 +127,7 @@ private:
     std::optional<QString> m_token;
     bool m_pairing = false;
     bool m_syncing = false;
+    bool m_shown = true;
     qint64 m_audioCacheBytes = 0;
     int m_remindersQueued = 0;
     int m_answersWaiting = 0;

@@ -38,6 +38,8 @@ class TranslatePage : public QObject {
     Q_PROPERTY(QVariantList examples READ exampleRows NOTIFY changed)
     Q_PROPERTY(QVariantList history READ historyRows NOTIFY changed)
     Q_PROPERTY(QVariantList phrases READ phraseRows NOTIFY changed)
+    // Whether the page is on screen: the word added to the deck is told only over it.
+    Q_PROPERTY(bool shown MEMBER m_shown)
 public:
     static constexpr int kDebounceMs = 1000;
     static constexpr int kPasteLimit = 600;
@@ -140,6 +142,7 @@ private:
     bool m_busy = false;
     QString m_error;
     bool m_added = false;
+    bool m_shown = true;
     QList<api::ExamplePair> m_examples;
     QList<api::LexHit> m_hits;
     quint64 m_examplesCounter = 0;

@@ -181,7 +181,8 @@ QCoro::Task<> TranslatePage::_addToDeck() {
     co_await syncDecks();
     if (!self)
         co_return;
-    Banners::instance().show(QStringLiteral("Added: ") + card.term);
+    if (m_shown)
+        Banners::instance().show(QStringLiteral("Added: ") + card.term);
     Q_EMIT addFinished();
 }
 
