@@ -1,7 +1,10 @@
 #include "data/api/api_client.h"
+#include "data/next_emission.h"
 #include "data/store/device_token.h"
 #include "data/store/settings.h"
 #include "pages/coach/coach_page.h"
+#include "platform/audio_recorder.h"
+#include "platform/plugin_registry.h"
 #include "real_keyring.h"
 #include "scripted_server.h"
 #include "support/http_client.h"
@@ -17,6 +20,23 @@
 using namespace tovira;
 using tovira::test::ScriptedServer;
 
+// This machine has no microphone: a recorder that starts when the test lets it.
+class HeldRecorder : public AudioRecorder {
+    Q_OBJECT
+public:
+    using AudioRecorder::AudioRecorder;
+    bool startsWell = true;
+    QCoro::Task<bool> hasPermission() override { co_return true; }
+    QCoro::Task<bool> start(QString, Settings) override {
+        co_await nextEmission(this, &HeldRecorder::released);
+        co_return startsWell;
+    }
+    QCoro::Task<std::optional<QString>> stop() override { co_return std::nullopt; }
+
+Q_SIGNALS:
+    void released();
+};
+
 // The coach page's controller against the reference server's scripted coach, and against a
 // scripted server where a case needs an answer the reference server never gives.
 class TestCoachPage : public QObject {
@@ -24,6 +44,7 @@ class TestCoachPage : public QObject {
     QTemporaryDir m_data;
     ServerProcess m_server;
     QByteArray m_token;
+    HeldRecorder m_recorder;
 
     // A page made now, once its first load has ended.
     static std::unique_ptr<CoachPage> openPage() {
@@ -254,6 +275,36 @@ private Q_SLOTS:
         QCOMPARE(said.value("message").toString(), "x");
         QCOMPARE(said.value("level").toString(), "slow");
         QCOMPARE(requests[2].headers.value("x-device-token"), m_token);
+    }
+
+    // The scene ends while the microphone is still starting: the take is dropped once it has
+    // started, and what the end said stays on the line.
+    void aSceneEndingWhileTheMicrophoneStarts_data() {
+        QTest::addColumn<bool>("startsWell");
+        QTest::newRow("starts") << true;
+        QTest::newRow("cannot start") << false;
+    }
+
+    void aSceneEndingWhileTheMicrophoneStarts() {
+        QFETCH(bool, startsWell);
+        PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioRecording),
+                                                  &m_recorder);
+        m_recorder.startsWell = startsWell;
+        ScriptedServer server(
+            coachAnswers(ScriptedServer::answer(200, R"({"reply":"Olá","note":""})"), {},
+                         ScriptedServer::answer(503, R"({"error":"The coach is resting"})")));
+        api::ApiClient::instance().setBaseUrl(server.url());
+        const auto page = openPage();
+        QVERIFY(openScene(*page, "cafe"));
+        page->micTapped();
+        page->stop();
+        QVERIFY(settles(*page));
+        QCOMPARE(page->errorLine(), "The coach is resting");
+        QSignalSpy changed(page.get(), &CoachPage::changed);
+        Q_EMIT m_recorder.released();
+        QVERIFY(QTest::qWaitFor([&] { return !changed.isEmpty() && !page->recording(); }));
+        QCOMPARE(page->errorLine(), "The coach is resting");
+        PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioRecording), nullptr);
     }
 
     // Answers of the wrong form and failures: busy always ends and the page stays usable.

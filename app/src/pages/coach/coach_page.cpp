@@ -338,6 +338,7 @@ QCoro::Task<> CoachPage::_startVoice() {
     }
     m_starting = true;
     m_afterStart = AfterStart::Keep;
+    const quint64 scene = m_sceneGeneration;
     bool started = false;
     try {
         started = co_await voice::startRecording();
@@ -347,14 +348,21 @@ QCoro::Task<> CoachPage::_startVoice() {
     if (!self)
         co_return;
     m_starting = false;
+    // A scene that ended while the microphone started drops the take, and its line keeps what
+    // the end said.
+    const bool sceneEnded = m_sceneGeneration != scene;
     if (!started) {
         m_holding = false;
-        m_errorLine = kMicrophoneOff;
+        if (!sceneEnded)
+            m_errorLine = kMicrophoneOff;
         Q_EMIT changed();
         co_return;
     }
     m_recording = true;
-    m_errorLine.clear();
+    if (sceneEnded)
+        m_afterStart = AfterStart::Cancel;
+    else
+        m_errorLine.clear();
     Q_EMIT changed();
     switch (std::exchange(m_afterStart, AfterStart::Keep)) {
     case AfterStart::Finish:
