@@ -475,7 +475,8 @@ Item {
         implicitHeight: 40
         padding: 0
         enabled: !controller.busy || controller.recording
-        Accessible.name: controller.recording ? "Stop recording" : "Record a reply (hold Ctrl+Space)"
+        // A tap while the microphone starts stops the recording as soon as it has started.
+        Accessible.name: controller.recording || controller.starting ? "Stop recording" : "Record a reply (hold Ctrl+Space)"
         ToolTip.visible: pointer.containsMouse
         ToolTip.delay: 600
         ToolTip.text: controller.recording ? "Tap to stop recording" : "Tap to record, or hold (or hold Ctrl+Space) to talk"
@@ -487,13 +488,13 @@ Item {
                 anchors.centerIn: parent
                 width: 28
                 height: 28
-                visible: mic.controller.transcribing
+                visible: mic.controller.transcribing || mic.controller.starting
                 running: visible
                 Material.accent: Theme.kAccent
             }
             Icon {
                 anchors.centerIn: parent
-                visible: !mic.controller.transcribing
+                visible: !mic.controller.transcribing && !mic.controller.starting
                 glyph: Icons.mic
                 size: 22
                 outlined: !mic.controller.recording

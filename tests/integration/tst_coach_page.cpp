@@ -297,12 +297,14 @@ private Q_SLOTS:
         const auto page = openPage();
         QVERIFY(openScene(*page, "cafe"));
         page->micTapped();
+        QVERIFY(page->starting());
         page->stop();
         QVERIFY(settles(*page));
         QCOMPARE(page->errorLine(), "The coach is resting");
         QSignalSpy changed(page.get(), &CoachPage::changed);
         Q_EMIT m_recorder.released();
         QVERIFY(QTest::qWaitFor([&] { return !changed.isEmpty() && !page->recording(); }));
+        QVERIFY(!page->starting());
         QCOMPARE(page->errorLine(), "The coach is resting");
         PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioRecording), nullptr);
     }

@@ -338,6 +338,7 @@ QCoro::Task<> CoachPage::_startVoice() {
     }
     m_starting = true;
     m_afterStart = AfterStart::Keep;
+    Q_EMIT changed();
     const quint64 scene = m_sceneGeneration;
     bool started = false;
     try {

@@ -42,6 +42,8 @@ class CoachPage : public QObject {
     Q_PROPERTY(QString recap READ recap NOTIFY changed)
     Q_PROPERTY(QString replyHint READ replyHint NOTIFY changed)
     Q_PROPERTY(bool recording READ recording NOTIFY changed)
+    // The recorder is on its way up, which on a desktop can take a few seconds.
+    Q_PROPERTY(bool starting READ starting NOTIFY changed)
     Q_PROPERTY(bool transcribing READ transcribing NOTIFY changed)
     Q_PROPERTY(bool holding READ holding NOTIFY changed)
 public:
@@ -68,6 +70,7 @@ public:
     [[nodiscard]] bool hasRecap() const { return m_recap.has_value(); }
     [[nodiscard]] QString replyHint() const;
     [[nodiscard]] bool recording() const { return m_recording; }
+    [[nodiscard]] bool starting() const { return m_starting; }
     [[nodiscard]] bool transcribing() const { return m_transcribing; }
     [[nodiscard]] bool holding() const { return m_holding; }
 
