@@ -324,9 +324,8 @@ Item {
             PageTitle {
                 Layout.fillWidth: true
                 title: conversation.controller.sceneLabel
-                Button {
+                FlatTextButton {
                     objectName: "endButton"
-                    flat: true
                     text: "End"
                     enabled: !conversation.controller.busy
                     focusPolicy: Qt.TabFocus
@@ -336,7 +335,6 @@ Item {
                     ToolTip.delay: 600
                     ToolTip.text: "End the scene (Esc)"
                     onClicked: conversation.endRequested(visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason)
-                    FocusOutline {}
                 }
             }
 

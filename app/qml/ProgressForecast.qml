@@ -19,6 +19,9 @@ RowLayout {
             objectName: "forecastColumn" + index
             Layout.fillWidth: true
             Layout.preferredWidth: 1
+            // Its bar is narrower than its share: without this the column keeps to the bar's
+            // width and the days crowd to the left of a wide chart.
+            Layout.maximumWidth: Number.POSITIVE_INFINITY
             Layout.fillHeight: true
             spacing: 3
             Accessible.role: Accessible.StaticText

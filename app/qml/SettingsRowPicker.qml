@@ -33,7 +33,8 @@ RowLayout {
         rightPadding: 6
         Accessible.role: Accessible.ComboBox
         Accessible.name: picker.label + ": " + picker.value
-        implicitWidth: pillRow.implicitWidth + leftPadding + rightPadding
+        // One width for short values, so that the pills of a group line up.
+        implicitWidth: Math.max(88, pillRow.implicitWidth + leftPadding + rightPadding)
         implicitHeight: pillRow.implicitHeight + topPadding + bottomPadding
         contentItem: Item {
             Row {
