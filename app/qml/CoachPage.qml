@@ -13,6 +13,7 @@ Item {
     CoachPageController {
         id: controller
         objectName: "coachController"
+        shown: page.visible
     }
 
     readonly property bool talking: controller.paired && !controller.loading && controller.sceneOpen

@@ -277,6 +277,31 @@ private Q_SLOTS:
         QCOMPARE(requests[2].headers.value("x-device-token"), m_token);
     }
 
+    // A reply that comes once the user has gone to another page is kept, not spoken over it.
+    void repliesAreSpokenOnlyWhileThePageIsShown() {
+        ScriptedServer server(coachAnswers(ScriptedServer::answer(200, R"({"reply":"Bem-vindo","note":""})"),
+                                           ScriptedServer::answer(200, R"({"reply":"Até já","note":""})"),
+                                           ScriptedServer::answer(200, R"({"recap":""})")));
+        api::ApiClient::instance().setBaseUrl(server.url());
+        const auto page = openPage();
+        const auto spoken = [&server] {
+            QStringList texts;
+            for (const ScriptedServer::Request& request : server.requests())
+                if (request.target.startsWith("/api/tts"))
+                    texts.append(QJsonDocument::fromJson(request.body).object().value("text").toString());
+            return texts;
+        };
+        QVERIFY(openScene(*page, "cafe"));
+        QTRY_COMPARE(spoken(), QStringList{"Bem-vindo"});
+        page->setReply("Obrigado");
+        page->send();
+        page->setProperty("shown", false);
+        QVERIFY(settles(*page));
+        QCOMPARE(page->lines().last().text, "Até já");
+        QTest::qWait(200);
+        QCOMPARE(spoken(), QStringList{"Bem-vindo"});
+    }
+
     // The scene ends while the microphone is still starting: the take is dropped once it has
     // started, and what the end said stays on the line.
     void aSceneEndingWhileTheMicrophoneStarts_data() {

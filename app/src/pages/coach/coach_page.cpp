@@ -189,7 +189,8 @@ QCoro::Task<> CoachPage::_open(api::Scenario scene) {
         m_lines.append({true, turn.reply, {}});
         m_busy = false;
         Q_EMIT changed();
-        _speak(turn.reply);
+        if (m_shown)
+            _speak(turn.reply);
         co_return;
     } catch (const std::exception& error) {
         if (!self)
@@ -229,7 +230,8 @@ QCoro::Task<> CoachPage::_send() {
         m_busy = false;
         Q_EMIT changed();
         _toBottom();
-        _speak(turn.reply);
+        if (m_shown)
+            _speak(turn.reply);
         co_return;
     } catch (const std::exception& error) {
         if (!self)

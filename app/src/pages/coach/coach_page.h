@@ -46,6 +46,9 @@ class CoachPage : public QObject {
     Q_PROPERTY(bool starting READ starting NOTIFY changed)
     Q_PROPERTY(bool transcribing READ transcribing NOTIFY changed)
     Q_PROPERTY(bool holding READ holding NOTIFY changed)
+    // Whether the page is on screen: a reply that arrives once the user has gone to another
+    // page is written down but not spoken over it.
+    Q_PROPERTY(bool shown MEMBER m_shown)
 public:
     explicit CoachPage(QObject* parent = nullptr);
 
@@ -130,6 +133,7 @@ private:
     bool m_recording = false;
     bool m_transcribing = false;
     bool m_holding = false;
+    bool m_shown = true;
     // The recorder is starting: a tap or a release in the meantime finishes the recording as soon
     // as it runs, a cancelled hold drops it.
     enum class AfterStart { Keep, Finish, Cancel };
