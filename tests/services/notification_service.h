@@ -17,6 +17,7 @@ public:
     static inline const QString kServiceName = QStringLiteral("org.freedesktop.Notifications");
 
     QStringList shown; // "title: body"
+    QStringList capabilities{QStringLiteral("body")};
     // Run while a notification is being shown, before the caller gets its answer.
     std::function<void()> whileShowing;
 
@@ -38,7 +39,7 @@ public Q_SLOTS:
             whileShowing();
         return uint(shown.size());
     }
-    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+    QStringList GetCapabilities() { return capabilities; }
 };
 
 } // namespace tovira::test

@@ -56,6 +56,24 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(scheduler.pendingCount()), 1);
     }
 
+    void bodiesAreEscapedForServicesThatReadMarkup_data() {
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain text") << QStringList{"body"} << "Portuguese: R&B <3";
+        QTest::newRow("markup") << QStringList{"body", "body-markup"} << "Portuguese: R&amp;B &lt;3";
+    }
+
+    void bodiesAreEscapedForServicesThatReadMarkup() {
+        QFETCH(QStringList, capabilities);
+        QFETCH(QString, shown);
+        m_service.capabilities = capabilities;
+        host::DesktopNotifications scheduler;
+        QCoro::waitFor(
+            scheduler.schedule({reminder(0, QDateTime::currentDateTime().addMSecs(100), "R&B <3")}));
+        QTRY_COMPARE(m_service.shown, QStringList{shown});
+        m_service.capabilities = QStringList{"body"};
+    }
+
     void theScheduleOutlivesTheApp() {
         const QDateTime now = QDateTime::currentDateTime();
         const QList<ScheduledNotification> kept{reminder(0, now.addSecs(3600), "pão"),

@@ -169,6 +169,17 @@ private Q_SLOTS:
         QVERIFY(host::readReminders(schedule).isEmpty());
     }
 
+    void theProgramEscapesBodiesForServicesThatReadMarkup() {
+        const QString schedule = m_dir.filePath("tv_reminders.json");
+        QVERIFY(
+            host::writeReminders(schedule, {reminder(1, QDateTime::currentDateTime().addSecs(-5), "R&B")}));
+        m_service.capabilities = QStringList{"body", "body-markup"};
+        const int exitCode = remind(schedule);
+        m_service.capabilities = QStringList{"body"};
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(m_service.shown, QStringList{"Portuguese: R&amp;B"});
+    }
+
     void withoutAServiceTheReminderWaitsForTheNextRun() {
         const QString schedule = m_dir.filePath("tv_reminders.json");
         const QList<ScheduledNotification> kept{

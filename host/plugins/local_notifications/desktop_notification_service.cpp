@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -19,6 +20,15 @@ QDBusMessage call(const QString& method) {
                                           QStringLiteral("org.freedesktop.Notifications"), method);
 }
 
+// A service that reads markup in the body would take a term's "&" or "<" for it: the body goes
+// escaped to such a service, as it is to any other.
+QString bodyFor(const QString& body, const QDBusMessage& capabilities) {
+    const bool readsMarkup =
+        capabilities.type() == QDBusMessage::ReplyMessage && !capabilities.arguments().isEmpty() &&
+        capabilities.arguments().first().toStringList().contains(QStringLiteral("body-markup"));
+    return readsMarkup ? body.toHtmlEscaped() : body;
+}
+
 QDBusMessage notifyCall(const QString& title, const QString& body) {
     QDBusMessage notify = call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tovira")}};
@@ -32,12 +42,23 @@ QDBusMessage notifyCall(const QString& title, const QString& body) {
 } // namespace
 
 void showDesktopNotification(const QString& title, const QString& body) {
-    QDBusConnection::sessionBus().send(notifyCall(title, body));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    auto* capabilities =
+        new QDBusPendingCallWatcher(bus.asyncCall(call(QStringLiteral("GetCapabilities")), kAnswerLimitMs));
+    QObject::connect(capabilities, &QDBusPendingCallWatcher::finished, capabilities,
+                     [title, body](QDBusPendingCallWatcher* answer) {
+                         answer->deleteLater();
+                         QDBusConnection::sessionBus().send(
+                             notifyCall(title, bodyFor(body, answer->reply())));
+                     });
 }
 
 bool showDesktopNotificationAndWait(const QString& title, const QString& body) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusMessage capabilities =
+        bus.call(call(QStringLiteral("GetCapabilities")), QDBus::Block, kAnswerLimitMs);
     const QDBusMessage reply =
-        QDBusConnection::sessionBus().call(notifyCall(title, body), QDBus::Block, kAnswerLimitMs);
+        bus.call(notifyCall(title, bodyFor(body, capabilities)), QDBus::Block, kAnswerLimitMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
