@@ -478,7 +478,7 @@ Item {
         Accessible.name: controller.recording || controller.starting ? "Stop recording" : "Record a reply (hold Ctrl+Space)"
         ToolTip.visible: pointer.containsMouse
         ToolTip.delay: 600
-        ToolTip.text: controller.recording ? "Tap to stop recording" : "Tap to record, or hold (or hold Ctrl+Space) to talk"
+        ToolTip.text: controller.recording || controller.starting ? "Tap to stop recording" : "Tap to record, or hold (or hold Ctrl+Space) to talk"
         // Space and Enter on the focused button tap it.
         onClicked: controller.micTapped()
 

@@ -7,6 +7,7 @@
 #include "platform/plugin_registry.h"
 #include "real_keyring.h"
 #include "scripted_server.h"
+#include "services/audio/audio.h"
 #include "support/http_client.h"
 #include "support/server_process.h"
 #include "test_env.h"
@@ -115,6 +116,13 @@ private Q_SLOTS:
         settingsNotifier().set(Settings{});
         api::ApiClient::instance().setBaseUrl(m_server.baseUrl());
         useToken(m_token);
+        // Spoken lines are counted by the requests for them: none may come from the cache.
+        audio::clearAudioCache();
+    }
+
+    // Only the test that needs it has a microphone.
+    void cleanup() {
+        PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioRecording), nullptr);
     }
 
     void cleanupTestCase() { QCoro::waitFor(clearDeviceToken()); }
@@ -331,7 +339,6 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !changed.isEmpty() && !page->recording(); }));
         QVERIFY(!page->starting());
         QCOMPARE(page->errorLine(), "The coach is resting");
-        PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioRecording), nullptr);
     }
 
     // Answers of the wrong form and failures: busy always ends and the page stays usable.

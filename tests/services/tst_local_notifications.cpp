@@ -33,6 +33,7 @@ private Q_SLOTS:
     void init() {
         test::freshAppData();
         m_service.shown.clear();
+        m_service.capabilities = QStringList{"body"};
         clock::setNowForTests(nullptr);
     }
 
@@ -71,7 +72,6 @@ private Q_SLOTS:
         QCoro::waitFor(
             scheduler.schedule({reminder(0, QDateTime::currentDateTime().addMSecs(100), "R&B <3")}));
         QTRY_COMPARE(m_service.shown, QStringList{shown});
-        m_service.capabilities = QStringList{"body"};
     }
 
     void theScheduleOutlivesTheApp() {

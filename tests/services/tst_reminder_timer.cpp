@@ -66,7 +66,10 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
     }
 
-    void init() { m_service.shown.clear(); }
+    void init() {
+        m_service.shown.clear();
+        m_service.capabilities = QStringList{"body"};
+    }
 
     void theTimerHasOneCalendarEntryPerReminder() {
         const QDateTime lisbon(QDate(2026, 3, 29), QTime(9, 0), QTimeZone("Europe/Lisbon"));
@@ -174,9 +177,7 @@ private Q_SLOTS:
         QVERIFY(
             host::writeReminders(schedule, {reminder(1, QDateTime::currentDateTime().addSecs(-5), "R&B")}));
         m_service.capabilities = QStringList{"body", "body-markup"};
-        const int exitCode = remind(schedule);
-        m_service.capabilities = QStringList{"body"};
-        QCOMPARE(exitCode, 0);
+        QCOMPARE(remind(schedule), 0);
         QCOMPARE(m_service.shown, QStringList{"Portuguese: R&amp;B"});
     }
 

@@ -21,7 +21,7 @@ QDBusMessage call(const QString& method) {
 }
 
 // A service that reads markup in the body would take a term's "&" or "<" for it: the body goes
-// escaped to such a service, as it is to any other.
+// escaped to such a service, and as written to any other.
 QString bodyFor(const QString& body, const QDBusMessage& capabilities) {
     const bool readsMarkup =
         capabilities.type() == QDBusMessage::ReplyMessage && !capabilities.arguments().isEmpty() &&
