@@ -475,10 +475,11 @@ Item {
         padding: 0
         enabled: !controller.busy || controller.recording
         // A tap while the microphone starts stops the recording as soon as it has started.
-        Accessible.name: controller.recording || controller.starting ? "Stop recording" : "Record a reply (hold Ctrl+Space)"
+        readonly property bool tapStops: controller.recording || controller.starting
+        Accessible.name: tapStops ? "Stop recording" : "Record a reply (hold Ctrl+Space)"
         ToolTip.visible: pointer.containsMouse
         ToolTip.delay: 600
-        ToolTip.text: controller.recording || controller.starting ? "Tap to stop recording" : "Tap to record, or hold (or hold Ctrl+Space) to talk"
+        ToolTip.text: tapStops ? "Tap to stop recording" : "Tap to record, or hold (or hold Ctrl+Space) to talk"
         // Space and Enter on the focused button tap it.
         onClicked: controller.micTapped()
 
