@@ -18,6 +18,7 @@ AbstractButton {
 
     contentItem: Text {
         id: chipLabel
+        textFormat: Text.PlainText
         text: chip.text
         font.pixelSize: 13
         color: chip.selected ? Theme.kBg : Theme.kText

@@ -15,6 +15,7 @@
 #include "test_env.h"
 
 #include <QCoroTask>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -242,6 +243,37 @@ private Q_SLOTS:
                 hidden.append(focused->parentItem()->objectName() + u"/"_s + focused->objectName());
         }
         QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u", "_s)));
+        m_deck = before;
+        QCoro::waitFor(syncDecks());
+    }
+
+    // A unit or tag from the server is drawn as typed: markup in it is neither rendered nor
+    // followed to fetch a picture.
+    void serverTextOnChipsStaysPlain() {
+        const QString picture = u"<img src=\"%1/mark.png\">"_s.arg(m_server->url());
+        const QJsonArray before = m_deck;
+        QJsonObject card = cardJson(200, u"marca"_s, u"mark"_s);
+        card.insert("unit", picture);
+        card.insert("tags", QJsonArray{picture});
+        m_deck = {card};
+        QCoro::waitFor(syncDecks());
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = open(engine);
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
+        QQuickItem* unitChip = nullptr;
+        QQuickItem* tagChip = nullptr;
+        QTRY_VERIFY((unitChip = item(window, u"unitChip_"_s + picture)) &&
+                    (tagChip = item(window, u"tagChip_"_s + picture)));
+        QTest::qWait(300);
+        for (const ScriptedServer::Request& request : m_server->requests())
+            QVERIFY2(!request.target.contains("mark.png"), request.target.constData());
+        for (QQuickItem* chip : {unitChip, tagChip}) {
+            const QString shown = chip->property("text").toString();
+            const QFontMetricsF metrics(
+                chip->property("contentItem").value<QQuickItem*>()->property("font").value<QFont>());
+            QVERIFY2(chip->implicitWidth() >= metrics.horizontalAdvance(shown), qPrintable(shown));
+        }
         m_deck = before;
         QCoro::waitFor(syncDecks());
     }
