@@ -61,6 +61,7 @@ Flickable {
                     implicitHeight: 50
                     enabled: !controller.busy
                     text: controller.busy ? "" : "Start here"
+                    Accessible.name: "Start here"
                     onClicked: controller.startHere()
                     BusyIndicator {
                         anchors.centerIn: parent
@@ -82,6 +83,7 @@ Flickable {
                     enabled: !controller.busy
                     flat: true
                     text: "I have a code from the bot"
+                    Accessible.name: text
                     Material.foreground: Theme.kText
                     background: FocusRing {
                         radius: 12

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -61,6 +62,64 @@ inline void click(QQuickItem* item) {
     QQuickTest::qWaitForPolish(item->window());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// What a screen reader says the item is called.
+inline QString accessibleName(QQuickItem* item) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// A ring drawn for the focus: the control's background, or an item of its own, that draws a
+// border for it.
+inline bool showsRing(QQuickItem* control) {
+    QList<QQuickItem*> candidates = control->childItems();
+    if (auto* background = control->property("background").value<QQuickItem*>())
+        candidates.prepend(background);
+    for (QQuickItem* item : candidates) {
+        if (!item->isVisible())
+            continue;
+        if (QObject* border = item->property("border").value<QObject*>();
+            border && border->property("width").toReal() >= 2)
+            return true;
+    }
+    return false;
+}
+
+// Tabs through each of the seven pages (Ctrl+1 to Ctrl+7) and lists every control reached that
+// has no name for screen readers or shows no focus ring (text fields and lists show the focus
+// their own way). Empty when all is well.
+inline QStringList controlsWithoutNameOrRing(QQuickWindow* window) {
+    QStringList faults;
+    const auto fault = [&faults](int page, QQuickItem* control, const char* what) {
+        const QString line = QStringLiteral("page %1: %2 %3 %4")
+                                 .arg(page)
+                                 .arg(QString::fromLatin1(control->metaObject()->className()),
+                                      control->objectName(), QString::fromLatin1(what));
+        if (!faults.contains(line))
+            faults.append(line);
+    };
+    QObject* pages = findObject(window, QStringLiteral("pages"));
+    for (int page = 0; page < 7; ++page) {
+        QTest::keyClick(window, Qt::Key(Qt::Key_1 + page), Qt::ControlModifier);
+        if (!QTest::qWaitFor([&] { return pages && pages->property("currentIndex").toInt() == page; })) {
+            faults.append(QStringLiteral("page %1 not shown").arg(page));
+            continue;
+        }
+        QTest::qWait(100);
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem* focused = window->activeFocusItem();
+            if (!focused || !focused->isVisible())
+                continue;
+            if (accessibleName(focused).trimmed().isEmpty())
+                fault(page, focused, "has no name");
+            if (!focused->inherits("QQuickTextInput") && !focused->inherits("QQuickTextEdit") &&
+                !focused->inherits("QQuickFlickable") && !showsRing(focused))
+                fault(page, focused, "shows no ring");
+        }
+    }
+    return faults;
 }
 
 } // namespace tovira::test

@@ -41,11 +41,6 @@ class TestCoachUi : public QObject {
         return face && face->state().checkable && face->state().checked;
     }
 
-    static QString accessibleName(QQuickItem* item) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
-        return face ? face->text(QAccessible::Name) : QString();
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
@@ -58,6 +53,24 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { QCoro::waitFor(clearDeviceToken()); }
+
+    // Paired, with the server's answers on every page: each control the keyboard reaches has a
+    // name for screen readers and shows a ring.
+    void everyControlIsNamedAndShowsARingWhenPaired() {
+        QQmlApplicationEngine engine;
+        startApp(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        QVERIFY(window);
+        window->resize(480, 860);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QTRY_VERIFY(window->isActive());
+        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+        QTRY_VERIFY(test::findObject(window, "cardController") &&
+                    test::findObject(window, "cardController")->property("hasCard").toBool());
+        const QStringList faults = test::controlsWithoutNameOrRing(window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
 
     void aSceneByKeyboard() {
         QQmlApplicationEngine engine;
@@ -84,7 +97,7 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Space);
         QVERIFY(accessiblyChecked(test::findItem(window, "pace_street")));
         QVERIFY(tabTo(window, "scene_cafe"));
-        QCOMPARE(accessibleName(window->activeFocusItem()),
+        QCOMPARE(test::accessibleName(window->activeFocusItem()),
                  controller->scenes().first().label + ". " + controller->scenes().first().open);
         QTest::keyClick(window, Qt::Key_Return);
 
@@ -112,8 +125,8 @@ private Q_SLOTS:
         QTRY_VERIFY(note && note->isVisible());
         QVERIFY2(note->property("text").toString().contains("sorvete → gelado"),
                  qPrintable(note->property("text").toString()));
-        QCOMPARE(accessibleName(test::findItem(mine, "lineText")), "You: Tem\nsorvete?");
-        QVERIFY(accessibleName(note).startsWith("Correction: "));
+        QCOMPARE(test::accessibleName(test::findItem(mine, "lineText")), "You: Tem\nsorvete?");
+        QVERIFY(test::accessibleName(note).startsWith("Correction: "));
         QVERIFY(!test::findItem(test::findItem(window, "line2"), "noteRow")->isVisible());
 
         // The lines that arrive leave a focused speaker focused.

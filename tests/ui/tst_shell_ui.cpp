@@ -30,22 +30,6 @@ class TestShellUi : public QObject {
         QTRY_VERIFY(window->isActive());
     }
 
-    // A ring drawn for the focus: the control's background, or an item of its own, that draws a
-    // border for it.
-    static bool showsRing(QQuickItem* control) {
-        QList<QQuickItem*> candidates = control->childItems();
-        if (auto* background = control->property("background").value<QQuickItem*>())
-            candidates.prepend(background);
-        for (QQuickItem* item : candidates) {
-            if (!item->isVisible())
-                continue;
-            if (QObject* border = item->property("border").value<QObject*>();
-                border && border->property("width").toReal() >= 2)
-                return true;
-        }
-        return false;
-    }
-
     static int currentPage(QQuickWindow* window) {
         return test::findObject(window, "pages")->property("currentIndex").toInt();
     }
@@ -167,34 +151,13 @@ private Q_SLOTS:
         QTRY_VERIFY(text->property("contentY").toReal() > 0);
     }
 
-    // Tab through every page: each control the keyboard reaches shows a ring (text fields and
-    // lists show the focus their own way).
-    void everyControlTabReachesShowsARing() {
+    // Tab through every page: each control the keyboard reaches has a name for screen readers
+    // and shows a ring.
+    void everyControlTabReachesIsNamedAndShowsARing() {
         QQmlApplicationEngine engine;
         start(engine);
-        QQuickWindow* window = test::rootWindow(engine);
-        QStringList missing;
-        for (int page = 0; page < 7; ++page) {
-            QTest::keyClick(window, Qt::Key(Qt::Key_1 + page), Qt::ControlModifier);
-            QTRY_COMPARE(currentPage(window), page);
-            QTest::qWait(100);
-            for (int i = 0; i < 60; ++i) {
-                QTest::keyClick(window, Qt::Key_Tab);
-                QQuickItem* focused = window->activeFocusItem();
-                if (!focused || !focused->isVisible() || focused->inherits("QQuickTextInput") ||
-                    focused->inherits("QQuickTextEdit") || focused->inherits("QQuickFlickable"))
-                    continue;
-                if (!showsRing(focused)) {
-                    const QString name = QStringLiteral("page %1: %2 %3")
-                                             .arg(page)
-                                             .arg(QString::fromLatin1(focused->metaObject()->className()),
-                                                  focused->objectName());
-                    if (!missing.contains(name))
-                        missing.append(name);
-                }
-            }
-        }
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+        const QStringList faults = test::controlsWithoutNameOrRing(test::rootWindow(engine));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // In a short window, every control Tab reaches is scrolled into view, and Page Down scrolls

@@ -5,7 +5,6 @@
 #include "quick_harness.h"
 #include "test_env.h"
 
-#include <QAccessible>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -15,11 +14,6 @@ namespace {
 
 void useUi(const QString& ui) {
     settingsNotifier().set(Settings{}.copyWith({}, {}, {}, {}, {}, {}, ui));
-}
-
-QString accessibleName(QQuickItem* item) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
-    return iface ? iface->text(QAccessible::Name) : QString();
 }
 
 } // namespace
@@ -155,7 +149,7 @@ private Q_SLOTS:
         QStringList shown;
         for (int i = 0; QQuickItem* row = test::findItem(table.get(), QStringLiteral("conjRow%1").arg(i));
              ++i)
-            shown.append(accessibleName(row));
+            shown.append(test::accessibleName(row));
         QCOMPARE(shown, rows);
         QVERIFY(table->implicitHeight() > 14 + 20 * rows.size());
     }

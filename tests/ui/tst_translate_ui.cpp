@@ -6,7 +6,6 @@
 #include "support/server_process.h"
 #include "test_env.h"
 
-#include <QAccessible>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,11 +18,6 @@ class TestTranslateUi : public QObject {
     Q_OBJECT
     QTemporaryDir m_data;
     ServerProcess m_reference;
-
-    static QString accessibleName(QQuickItem* item) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
-        return face ? face->text(QAccessible::Name) : QString();
-    }
 
     static QString text(QQuickWindow* window, const QString& name) {
         QQuickItem* item = test::findItem(window, name);
@@ -84,13 +78,13 @@ private Q_SLOTS:
         QVERIFY(text(window, u"resultMeta"_s).contains(u"literally: "_s));
         QVERIFY(shown(window, u"corrections"_s));
         QCOMPARE(text(window, u"correctedSource"_s), u"Eu estou a fazer o jantar."_s);
-        QCOMPARE(accessibleName(test::findItem(window, u"correction0"_s)),
+        QCOMPARE(test::accessibleName(test::findItem(window, u"correction0"_s)),
                  u"estou fazendo → estou a fazer, Brazilian usage"_s);
         QVERIFY(shown(window, u"speakResult"_s)); // pt->en speaks English
-        QCOMPARE(accessibleName(test::findItem(window, u"learnButton"_s)), u"Learn this word"_s);
+        QCOMPARE(test::accessibleName(test::findItem(window, u"learnButton"_s)), u"Learn this word"_s);
         QVERIFY(!shown(window, u"phrasebook"_s));
         QTRY_VERIFY(shown(window, u"historyRow0"_s));
-        QCOMPARE(accessibleName(test::findItem(window, u"historyRow0"_s)),
+        QCOMPARE(test::accessibleName(test::findItem(window, u"historyRow0"_s)),
                  u"Eu estou fazendo o jantar. — "_s + controller->result()->translation);
 
         // The clear button empties the page but keeps the history; ↑ brings the sentence back.
@@ -121,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(controller->fromLang(), u"en"_s);
         QCOMPARE(controller->toLang(), u"pt"_s);
         QTRY_VERIFY(!controller->busy());
-        QCOMPARE(accessibleName(test::findItem(window, u"fromChip"_s)), u"From: EN"_s);
+        QCOMPARE(test::accessibleName(test::findItem(window, u"fromChip"_s)), u"From: EN"_s);
 
         // The camera button's sheet opens, and Esc closes it.
         test::click(test::findItem(window, u"photoButton"_s));
@@ -163,12 +157,12 @@ private Q_SLOTS:
         }
 
         QQuickItem* older = test::findItem(window, u"historyRow1"_s);
-        QCOMPARE(accessibleName(older).section(u" — "_s, 0, 0), u"Bom dia."_s);
+        QCOMPARE(test::accessibleName(older).section(u" — "_s, 0, 0), u"Bom dia."_s);
         older->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(controller->history().first().src, u"Bom dia."_s);
         QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->objectName() == u"historyRow0"_s);
-        QCOMPARE(accessibleName(window->activeFocusItem()).section(u" — "_s, 0, 0), u"Bom dia."_s);
+        QCOMPARE(test::accessibleName(window->activeFocusItem()).section(u" — "_s, 0, 0), u"Bom dia."_s);
         QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
     }
 };
