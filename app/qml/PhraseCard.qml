@@ -47,10 +47,12 @@ ItemDelegate {
             }
         }
         TranslateIconButton {
+            objectName: "phraseListen"
             visible: card.hasAudio
             glyph: Icons.volumeUp
             tint: Theme.kAccent
-            tip: "Listen to " + card.term
+            tip: "Listen"
+            name: "Listen to " + card.term
             onClicked: card.listen()
         }
     }

@@ -2,16 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import Tovira
 
-// A round icon button of the translate page; its tooltip is its accessible name.
+// A round icon button of the translate page. Its tooltip is fixed text: a tooltip reads markup,
+// so a word from the deck goes only into the name screen readers say.
 ToolButton {
     id: button
     property string glyph
     property string tip
+    property string name: tip
     property color tint: Theme.kMuted
     property real size: 20
 
     focusPolicy: Qt.TabFocus
-    Accessible.name: tip
+    Accessible.name: name
     ToolTip.visible: hovered && tip !== ""
     ToolTip.delay: 600
     ToolTip.text: tip

@@ -58,7 +58,8 @@ ColumnLayout {
                         TranslateIconButton {
                             glyph: Icons.volumeUp
                             tint: Theme.kAccent
-                            tip: "Listen to " + modelData.term
+                            tip: "Listen"
+                            name: "Listen to " + modelData.term
                             onClicked: view.controller.speakHit(index)
                         }
                     }

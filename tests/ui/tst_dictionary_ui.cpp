@@ -247,19 +247,27 @@ private Q_SLOTS:
         QCoro::waitFor(syncDecks());
     }
 
-    // A unit or tag from the server is drawn as typed: markup in it is neither rendered nor
-    // followed to fetch a picture.
-    void serverTextOnChipsStaysPlain() {
+    // A unit, tag or term from the server is drawn as typed: markup in it is neither rendered
+    // nor followed to fetch a picture, on the chips or in a tooltip.
+    void serverTextStaysPlain() {
         const QString picture = u"<img src=\"%1/mark.png\">"_s.arg(m_server->url());
         const QJsonArray before = m_deck;
-        QJsonObject card = cardJson(200, u"marca"_s, u"mark"_s);
+        QJsonObject card = cardJson(200, picture, u"mark"_s);
         card.insert("unit", picture);
-        card.insert("tags", QJsonArray{picture});
+        card.insert("tags", QJsonArray{u"frase"_s, picture});
         m_deck = {card};
         QCoro::waitFor(syncDecks());
         QQmlApplicationEngine engine;
         QQuickWindow* window = open(engine);
         QVERIFY(window);
+        // The day's phrase on the start page: its speaker's tooltip shows while hovered.
+        QQuickItem* speaker = nullptr;
+        QTRY_VERIFY((speaker = item(window, u"phraseListen"_s)) && speaker->isVisible());
+        speaker->setProperty("hoverEnabled", true); // as on a desktop that shows hover effects
+        QQuickTest::qWaitForPolish(window);
+        QTest::mouseMove(window, speaker->mapToScene(speaker->boundingRect().center()).toPoint());
+        QTRY_VERIFY(speaker->property("hovered").toBool());
+        QTest::qWait(900);
         QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
         QQuickItem* unitChip = nullptr;
         QQuickItem* tagChip = nullptr;
