@@ -167,6 +167,13 @@ void ServerRefusalsTest::rawRequests_data() {
                                   << false;
     QTest::newRow("range on JSON") << deck + "%HRange: bytes=0-10\r\n\r\n"
                                    << 200 << QByteArray("pt-basics") << false;
+    QTest::newRow("one range of a page") << QByteArray("GET / HTTP/1.1\r\n%HRange: bytes=0-9\r\n\r\n") << 206
+                                         << QByteArray("Content-Range: bytes 0-9/") << false;
+    QByteArray ranges = "bytes=0-";
+    while (ranges.size() < 8000)
+        ranges += ",0-";
+    QTest::newRow("a list of ranges of a page") << "GET / HTTP/1.1\r\n%HRange: " + ranges + "\r\n\r\n"
+                                                << 200 << QByteArray("</html>") << false;
     QTest::newRow("chunked body") << "POST /api/device HTTP/1.1\r\n%H" + json +
                                          "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n"
                                   << 411 << QByteArray() << false;
@@ -184,7 +191,7 @@ void ServerRefusalsTest::rawRequests() {
     QVERIFY2(statusOf(answer) == status, answer.left(300).constData());
     QVERIFY2(answer.contains(answerHas), answer.left(300).constData());
     QCOMPARE(answer.startsWith("HTTP/1.1 100 Continue\r\n"), continued);
-    if (status != 200)
+    if (status >= 400)
         QVERIFY2(answer.contains("application/json") && answer.contains("\"error\""), answer.constData());
     // The server still answers the next client.
     QCOMPARE(statusOf(exchange(m_port, "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n")), 200);

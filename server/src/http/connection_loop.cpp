@@ -17,6 +17,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -47,11 +49,28 @@ const char* reasonOf(int status) {
         return "Expectation Failed";
     case 431:
         return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
     case 505:
         return "HTTP Version Not Supported";
     default:
         return "Error";
     }
+}
+
+// "bytes=first-last", either end left out, and nothing more.
+bool isOneByteRange(std::string_view range) {
+    constexpr std::string_view kUnit = "bytes=";
+    if (!range.starts_with(kUnit) || range.size() > 64)
+        return false;
+    range.remove_prefix(kUnit.size());
+    const size_t dash = range.find('-');
+    if (dash == std::string_view::npos || range.size() == 1)
+        return false;
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    return digits(range.substr(0, dash)) && digits(range.substr(dash + 1));
 }
 
 std::string errorAnswer(int status, const std::string& message) {
@@ -313,9 +332,12 @@ void ConnectionLoop::advance(uint64_t id, Connection& c) {
 }
 
 void ConnectionLoop::dispatch(uint64_t id, Connection& c) {
-    // Ranges mean nothing for JSON answers; 100-continue has been dealt with here.
+    // Ranges mean nothing for JSON answers; 100-continue has been dealt with here. Elsewhere
+    // only one range is served: a list of ranges would have a file copied once per range into
+    // one answer, and a head of 8 KiB holds thousands. The whole file answers it instead.
     std::vector<std::string_view> dropped{"Expect"};
-    if (c.head.target.starts_with("/api/")) {
+    const std::optional<std::string_view> range = c.head.field("Range");
+    if (c.head.target.starts_with("/api/") || (range && !isOneByteRange(*range))) {
         dropped.emplace_back("Range");
         dropped.emplace_back("If-Range");
     }
@@ -455,7 +477,14 @@ void ConnectionLoop::workerMain() {
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        std::string response = m_responder(job.request, job.close, job.peerPort);
+        std::string response;
+        try {
+            response = m_responder(job.request, job.close, job.peerPort);
+        } catch (const std::exception&) {
+            // Writing an answer ran out of memory: that answer fails, not the whole server.
+            response = errorAnswer(500, "The server could not write its answer");
+            job.close = true;
+        }
         {
             std::lock_guard lock(m_doneMutex);
             m_done.push_back(Done{job.connection, std::move(response), job.close});
