@@ -113,6 +113,25 @@ private Q_SLOTS:
         QCOMPARE(m_http->get("/").status, 200); // still serving
     }
 
+    // A recording of one sample a second, read in blocks of 65,535 samples: each block is more
+    // than two minutes of speech, turned away without holding it all in memory first.
+    void aTinySampleRate_isTurnedAwayInLittleMemory() {
+        constexpr quint32 kBlock = 65535;
+        const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+        const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+        const QByteArray samples(kBlock, char(128));
+        const QByteArray format = le16(1) + le16(1) + le32(1) + le32(kBlock) + le16(kBlock) + le16(8);
+        const QByteArray body = "WAVEfmt " + le32(quint32(format.size())) + format + "data" +
+                                le32(quint32(samples.size())) + samples;
+        const QByteArray wav = "RIFF" + le32(quint32(body.size())) + body;
+        const Reply reply =
+            m_http->post("/api/transcribe", uploadForm("en", wav), {}, "multipart/form-data; boundary=b");
+        QCOMPARE(reply.status, 400);
+        QVERIFY2(reply.error().contains("too long"), qPrintable(reply.error()));
+        const qint64 peak = m_server.peakMemoryKiB();
+        QVERIFY2(peak > 0 && peak < 512 * 1024, qPrintable(QString::number(peak)));
+    }
+
     void cleanupTestCase() { QVERIFY(m_server.stop()); }
 
 private:

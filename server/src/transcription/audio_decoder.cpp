@@ -119,10 +119,14 @@ public:
     // `frame` null drains what the resampler still holds.
     bool add(const AVFrame* frame) {
         const int inCount = frame ? frame->nb_samples : 0;
-        const int room = swr_get_out_samples(m_resampler.get(), inCount);
-        if (room < 0)
+        const int wanted = swr_get_out_samples(m_resampler.get(), inCount);
+        if (wanted < 0)
             return false;
+        // Never more room than one sample past the limit: a frame of a recording with a tiny
+        // sample rate would otherwise ask for gigabytes. The resampler keeps what is left over.
         const size_t start = m_samples.size();
+        const int room =
+            static_cast<int>(std::min<size_t>(static_cast<size_t>(wanted), m_maxSamples + 1 - start));
         m_samples.resize(start + static_cast<size_t>(room));
         auto* out = reinterpret_cast<uint8_t*>(m_samples.data() + start);
         const int made =

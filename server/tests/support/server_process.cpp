@@ -1,6 +1,7 @@
 #include "server_process.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -81,6 +82,16 @@ bool ServerProcess::stop() {
 void ServerProcess::kill() {
     m_process.kill();
     m_process.waitForFinished(10000);
+}
+
+qint64 ServerProcess::peakMemoryKiB() const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
 }
 
 QString ServerProcess::baseUrl() const {

@@ -25,6 +25,8 @@ public:
 
     [[nodiscard]] QString baseUrl() const;
     [[nodiscard]] QByteArray output() const { return m_output; }
+    // The most memory the server has held at once so far, in KiB (from /proc).
+    [[nodiscard]] qint64 peakMemoryKiB() const;
 
     [[nodiscard]] static QString binary();
     [[nodiscard]] static QString fixtureContent();
