@@ -16,6 +16,7 @@ RowLayout {
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: tip
+        FocusOutline {}
     }
 
     spacing: 0

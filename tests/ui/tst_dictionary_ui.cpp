@@ -130,6 +130,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40 && window->activeFocusItem()->objectName() != u"entryListen"_s; ++i)
             QTest::keyClick(window, Qt::Key_Tab);
         QCOMPARE(window->activeFocusItem()->objectName(), u"entryListen"_s);
+        QVERIFY(test::showsRing(window->activeFocusItem()));
         QTest::keyClick(window, Qt::Key_Space);
         QTRY_VERIFY2(m_player->calls.contains(u"rate 1"_s), qPrintable(m_player->calls.join(u", "_s)));
         QTest::keyClick(window, Qt::Key_Return, Qt::ShiftModifier);
