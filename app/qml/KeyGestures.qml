@@ -11,11 +11,15 @@ QtObject {
 
     // Hands on the focus of a control that is going away: the keyboard's focus, with its ring,
     // when the control held it; else only its place, taken up when the popup over it closes.
+    // A control that has the focus back already (a closing popup returns it) still gets its ring.
     function passFocus(to, wasActive) {
-        if (wasActive)
+        if (wasActive) {
             to.forceActiveFocus(Qt.TabFocusReason)
-        else
+            if (to.focusReason !== undefined)
+                to.focusReason = Qt.TabFocusReason
+        } else {
             to.focus = true
+        }
     }
 
     // Whether `item` is `ancestor` or lies inside it.

@@ -117,7 +117,13 @@ Popup {
             visible: sheet.controller !== null && sheet.controller.sheetEnding === "learn"
             text: "Learn this word"
             Accessible.name: text
-            onClicked: sheet.controller.add()
+            // Gone once the word is added: the focus it held moves on to the speaker, with its ring.
+            property bool pressedByKeyboard
+            onClicked: {
+                pressedByKeyboard = activeFocus
+                sheet.controller.add()
+            }
+            onVisibleChanged: if (!visible && sheet.opened) KeyGestures.passFocus(speaker, pressedByKeyboard)
         }
         Text {
             textFormat: Text.PlainText

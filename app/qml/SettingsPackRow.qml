@@ -43,7 +43,7 @@ RowLayout {
             return
         for (const to of [deleteButton, downloadButton, percent])
             if (to !== from && to.visible)
-                return to.forceActiveFocus()
+                return to.forceActiveFocus(from.visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
 
     Text {

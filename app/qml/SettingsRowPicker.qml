@@ -27,6 +27,8 @@ RowLayout {
     AbstractButton {
         id: pill
         objectName: picker.objectName + "Pill"
+        // Opened from the keyboard, the menu gives the focus back with its ring.
+        property bool openedByKeyboard
         focusPolicy: Qt.TabFocus
         padding: 8
         leftPadding: 12
@@ -58,7 +60,10 @@ RowLayout {
             edgeWidth: 1
             focused: pill.visualFocus
         }
-        onClicked: menu.open()
+        onClicked: {
+            openedByKeyboard = visualFocus
+            menu.open()
+        }
 
         LazyPopup {
             id: menu
@@ -73,7 +78,7 @@ RowLayout {
                     if (options.count > index)
                         options.currentIndex = index
                 }
-                onClosed: pill.forceActiveFocus()
+                onClosed: KeyGestures.passFocus(pill, pill.openedByKeyboard)
 
                 Instantiator {
                     model: picker.options

@@ -10,6 +10,8 @@ AbstractButton {
     // "From" or "To", for the accessible name.
     property string role
     property var labelFor: function (c) { return c }
+    // Opened from the keyboard, the menu gives the focus back with its ring.
+    property bool openedByKeyboard
     signal chosen(string code)
 
     focusPolicy: Qt.TabFocus
@@ -18,7 +20,10 @@ AbstractButton {
     implicitHeight: 34
     Accessible.name: role + ": " + labelFor(code)
     Accessible.role: Accessible.ButtonMenu
-    onClicked: menu.open()
+    onClicked: {
+        openedByKeyboard = visualFocus
+        menu.open()
+    }
 
     contentItem: Item {
         Row {
@@ -50,6 +55,7 @@ AbstractButton {
             objectName: chip.objectName + "Menu"
             parent: chip
             y: chip.height
+            onClosed: KeyGestures.passFocus(chip, chip.openedByKeyboard)
             Repeater {
                 model: chip.choices
                 MenuItem {

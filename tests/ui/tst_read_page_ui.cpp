@@ -98,6 +98,12 @@ private Q_SLOTS:
         QCOMPARE(text(window, u"sheetGloss"_s), u"neighbour"_s);
         QCOMPARE(text(window, u"sheetPos"_s), u"noun"_s);
         QVERIFY(item(window, u"sheetLearn"_s)->isVisible());
+        // "Learn this word" gives way to its answer; the focus moves on to the speaker.
+        QTRY_VERIFY(item(window, u"sheetLearn"_s)->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!item(window, u"sheetLearn"_s)->isVisible());
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), u"sheetSpeaker"_s);
+        QVERIFY(test::showsRing(window->activeFocusItem()));
 
         // Esc closes the sheet, then the reader.
         QTest::keyClick(window, Qt::Key_Escape);

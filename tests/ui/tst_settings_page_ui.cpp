@@ -115,7 +115,7 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Space);
         QTRY_VERIFY(!controller->paired());
         QTRY_COMPARE(window->activeFocusItem()->objectName(), "pairButton");
-        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
+        QTRY_VERIFY(window->activeFocusItem()->property("visualFocus").toBool());
     }
 
     void aPickerByKeyboard() {
@@ -133,8 +133,9 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(settings().intervalMin, 60);
         QTRY_VERIFY(!menu->property("visible").toBool());
-        // The focus is back on the pill.
+        // The focus is back on the pill, with its ring.
         QTRY_COMPARE(window->activeFocusItem()->objectName(), "intervalPickerPill");
+        QTRY_VERIFY(window->activeFocusItem()->property("visualFocus").toBool());
 
         // Escape closes the menu without a choice.
         QTest::keyClick(window, Qt::Key_Space);
@@ -212,7 +213,7 @@ private Q_SLOTS:
         // No server here: they wait, now for this account.
         QCOMPARE(controller->waitingLine(), "2 answers waiting to sync");
         QTRY_COMPARE(window->activeFocusItem()->objectName(), "openBotButton");
-        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
+        QTRY_VERIFY(window->activeFocusItem()->property("visualFocus").toBool());
 
         pendingAnswers()->clear();
         _saveQueue();
