@@ -352,6 +352,7 @@ Item {
                 ScrollBar.vertical: ScrollBar {}
                 // A line that arrives makes every line anew; a focused speaker keeps the focus.
                 FocusFollow { list: lineList }
+                KeyboardScroll { flickable: lineList }
                 delegate: CoachBubble {
                     required property var modelData
                     required property int index

@@ -140,6 +140,21 @@ private Q_SLOTS:
         QCOMPARE(window->activeFocusItem(), test::findItem(test::findItem(window, "line0"), "speakButton"));
         QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
 
+        // From the reply field, Page Up goes back through a conversation longer than the window.
+        window->resize(480, 400);
+        test::findItem(window, "replyField")->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem* lines = test::findItem(window, "coachLines");
+        QTRY_VERIFY(lines->property("contentHeight").toReal() > 1.5 * lines->height());
+        QTest::qWait(300); // the scroll to the last line ends
+        lines->setProperty("contentY", lines->property("originY").toReal() +
+                                           lines->property("contentHeight").toReal() - lines->height());
+        const qreal bottom = lines->property("contentY").toReal();
+        QTest::keyClick(window, Qt::Key_PageUp);
+        QTRY_VERIFY2(lines->property("contentY").toReal() < bottom - lines->height() / 2,
+                     qPrintable(QString::number(lines->property("contentY").toReal()) + " from " +
+                                QString::number(bottom)));
+        window->resize(480, 860);
+
         // Esc asks first; "No" keeps the scene, "Yes" ends it with the recap on the picker.
         QTest::keyClick(window, Qt::Key_Escape);
         QObject* dialog = nullptr;
