@@ -29,7 +29,8 @@ Item {
     // Esc ends the scene, once the learner confirms: a stray key must not lose the conversation.
     Shortcut {
         sequence: "Esc"
-        enabled: page.visible && page.talking && !controller.busy && !(endDialog.item && endDialog.item.visible)
+        enabled: page.visible && page.talking && !controller.busy && !controller.holding
+                 && !(endDialog.item && endDialog.item.visible)
         onActivated: endDialog.open()
     }
 
@@ -276,9 +277,13 @@ Item {
 
         onVisibleChanged: if (visible) focusReply()
 
-        // Holding Ctrl+Space records, as holding the microphone button does.
+        // Holding Ctrl+Space records, as holding the microphone button does; Esc while holding
+        // drops the take, as sliding off the button does.
         Keys.onPressed: event => {
-            if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
+            if (event.key === Qt.Key_Escape && conversation.controller.holding) {
+                conversation.controller.micHoldCancelled()
+                event.accepted = true
+            } else if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
                 if (!event.isAutoRepeat)
                     conversation.controller.micHoldStarted()
                 event.accepted = true

@@ -2,6 +2,8 @@
 #include "data/store/device_token.h"
 #include "main/tovira_app.h"
 #include "pages/coach/coach_page.h"
+#include "platform/audio_recorder.h"
+#include "platform/plugin_registry.h"
 #include "quick_harness.h"
 #include "real_keyring.h"
 #include "support/http_client.h"
@@ -10,6 +12,8 @@
 
 #include <QAccessible>
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +21,20 @@ using namespace tovira;
 
 // The coach page as a person uses it, by keyboard alone, in the running window against the
 // reference server's coach.
+// This machine has no microphone: a recorder that starts at once and hands back a file that
+// holds no sound.
+class InstantRecorder : public AudioRecorder {
+public:
+    QString take = QDir::temp().filePath(
+        QStringLiteral("tovira-ui-take-%1.m4a").arg(QCoreApplication::applicationPid()));
+    QCoro::Task<bool> hasPermission() override { co_return true; }
+    QCoro::Task<bool> start(QString, Settings) override {
+        QFile file(take);
+        co_return file.open(QIODevice::WriteOnly) && file.write(QByteArray(64 * 1024, 'x')) > 0;
+    }
+    QCoro::Task<std::optional<QString>> stop() override { co_return take; }
+};
+
 class TestCoachUi : public QObject {
     Q_OBJECT
     QTemporaryDir m_data;
@@ -154,6 +172,22 @@ private Q_SLOTS:
                      qPrintable(QString::number(lines->property("contentY").toReal()) + " from " +
                                 QString::number(bottom)));
         window->resize(480, 860);
+
+        // Esc while Ctrl+Space is held drops the take: nothing is sent, the scene goes on.
+        InstantRecorder recorder;
+        PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioRecording),
+                                                  &recorder);
+        test::findItem(window, "replyField")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyPress(window, Qt::Key_Space, Qt::ControlModifier);
+        QTRY_VERIFY(controller->recording());
+        QTest::keyClick(window, Qt::Key_Escape, Qt::ControlModifier);
+        QTest::keyRelease(window, Qt::Key_Space, Qt::ControlModifier);
+        QTRY_VERIFY(!controller->recording() && !controller->transcribing());
+        QTRY_VERIFY(!QFile::exists(recorder.take));
+        QCOMPARE(controller->errorLine(), QString());
+        QVERIFY(!test::findObject(window, "endSceneDialog") ||
+                !test::findObject(window, "endSceneDialog")->property("visible").toBool());
+        PluginRegistry::instance().registerPlugin(QString::fromLatin1(plugin_names::audioRecording), nullptr);
 
         // Esc asks first; "No" keeps the scene, "Yes" ends it with the recap on the picker.
         QTest::keyClick(window, Qt::Key_Escape);
