@@ -194,7 +194,7 @@ Item {
                     rightPadding: 0
                     enabled: !page.refreshing
                     Accessible.name: "Refresh"
-                    ToolTip.visible: hovered
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.delay: 600
                     ToolTip.text: "Refresh (F5)"
                     contentItem: Icon { glyph: Icons.refresh; size: 20; tint: Theme.kMuted }
@@ -253,7 +253,7 @@ Item {
                 implicitHeight: 52
                 text: "Show answer"
                 enabled: !controller.loading
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 600
                 ToolTip.text: "Space"
                 onClicked: controller.showAnswer()
@@ -280,7 +280,7 @@ Item {
                         topPadding: 14
                         bottomPadding: 14
                         Material.foreground: modelData.colour
-                        ToolTip.visible: hovered
+                        ToolTip.visible: hovered || visualFocus
                         ToolTip.delay: 600
                         ToolTip.text: "Key " + modelData.value
                         background: FocusRing {
@@ -372,7 +372,7 @@ Item {
                 text: "Next"
                 topPadding: 16
                 bottomPadding: 16
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 600
                 ToolTip.text: "Space"
                 onClicked: controller.load()

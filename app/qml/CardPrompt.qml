@@ -68,7 +68,7 @@ Panel {
             opacity: enabled ? 1 : 0.4
             flat: true
             focusPolicy: Qt.TabFocus
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered || visualFocus
             ToolTip.delay: 600
             ToolTip.text: "L"
             onClicked: panel.listen()

@@ -28,7 +28,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.TabFocus
                 Accessible.name: "Listen"
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 600
                 ToolTip.text: "Listen"
                 contentItem: Icon { glyph: Icons.volumeUp; size: 18; tint: Theme.kMuted }

@@ -337,7 +337,7 @@ Item {
                     focusPolicy: Qt.TabFocus
                     Accessible.name: "End the scene"
                     Material.foreground: Theme.kRed
-                    ToolTip.visible: hovered
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.delay: 600
                     ToolTip.text: "End the scene (Esc)"
                     onClicked: conversation.endRequested(visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason)
@@ -433,7 +433,7 @@ Item {
                     enabled: !conversation.controller.busy
                     focusPolicy: Qt.TabFocus
                     Accessible.name: "Send"
-                    ToolTip.visible: hovered
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.delay: 600
                     ToolTip.text: "Send (Enter)"
                     contentItem: Icon {
@@ -483,7 +483,7 @@ Item {
         // A tap while the microphone starts stops the recording as soon as it has started.
         readonly property bool tapStops: controller.recording || controller.starting
         Accessible.name: tapStops ? "Stop recording" : "Record a reply (hold Ctrl+Space)"
-        ToolTip.visible: pointer.containsMouse
+        ToolTip.visible: pointer.containsMouse || visualFocus
         ToolTip.delay: 600
         ToolTip.text: tapStops ? "Tap to stop recording" : "Tap to record, or hold (or hold Ctrl+Space) to talk"
         // Space and Enter on the focused button tap it.

@@ -68,7 +68,7 @@ ItemDelegate {
             visible: row.hasAudio
             focusPolicy: Qt.TabFocus
             Accessible.name: "Listen"
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered || visualFocus
             ToolTip.delay: 600
             ToolTip.text: "Listen"
             contentItem: Icon { glyph: Icons.volumeUp; size: 20; tint: Theme.kAccent }

@@ -114,7 +114,7 @@ Item {
                 visible: controller.query !== ""
                 focusPolicy: Qt.TabFocus
                 Accessible.name: "Clear"
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 600
                 ToolTip.text: "Clear"
                 contentItem: Icon { glyph: Icons.close; size: 18 }

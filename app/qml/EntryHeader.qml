@@ -13,7 +13,7 @@ RowLayout {
         property string tip
         focusPolicy: Qt.TabFocus
         Accessible.name: tip
-        ToolTip.visible: hovered
+        ToolTip.visible: hovered || visualFocus
         ToolTip.delay: 600
         ToolTip.text: tip
         FocusOutline {}

@@ -20,7 +20,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     padding: 16
     Accessible.name: label
-    ToolTip.visible: hovered && state === "idle"
+    ToolTip.visible: (hovered || visualFocus) && state === "idle"
     ToolTip.delay: 600
     ToolTip.text: "Key " + number
 

@@ -58,7 +58,7 @@ RowLayout {
         bottomPadding: 8
         contentItem: Icon { glyph: Icons.menu; size: 24; tint: Theme.kMuted }
         Accessible.name: "Menu"
-        ToolTip.visible: hovered
+        ToolTip.visible: hovered || visualFocus
         ToolTip.text: "Menu"
         onClicked: ApplicationWindow.window.openDrawer()
         FocusOutline {}

@@ -94,7 +94,7 @@ Item {
                     leftPadding: 8
                     rightPadding: 0
                     Accessible.name: "Refresh"
-                    ToolTip.visible: hovered
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.delay: 600
                     ToolTip.text: "Refresh (F5)"
                     contentItem: Icon { glyph: Icons.refresh; size: 20; tint: Theme.kMuted }

@@ -46,7 +46,7 @@ Rectangle {
             focusPolicy: Qt.TabFocus
             contentItem: Icon { glyph: Icons.arrowBack; tint: Theme.kText }
             Accessible.name: "Back"
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered || visualFocus
             ToolTip.delay: 600
             ToolTip.text: "Back (Esc)"
             onClicked: screen.close()
@@ -237,7 +237,7 @@ Rectangle {
         enabled: !controller.busy
         contentItem: Icon { glyph: photo.glyph; tint: photo.enabled ? Theme.kText : Theme.kMuted }
         Accessible.name: tip
-        ToolTip.visible: hovered
+        ToolTip.visible: hovered || visualFocus
         ToolTip.delay: 600
         ToolTip.text: tip
         background: FocusRing {

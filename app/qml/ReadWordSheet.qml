@@ -85,7 +85,7 @@ Popup {
                 focusPolicy: Qt.TabFocus
                 contentItem: Icon { glyph: Icons.volumeUp; tint: Theme.kAccent }
                 Accessible.name: "Listen"
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 600
                 ToolTip.text: "Listen"
                 background: FocusRing { radius: 8; color: "transparent"; focused: speaker.visualFocus }

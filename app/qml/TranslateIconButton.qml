@@ -14,7 +14,7 @@ ToolButton {
 
     focusPolicy: Qt.TabFocus
     Accessible.name: name
-    ToolTip.visible: hovered && tip !== ""
+    ToolTip.visible: (hovered || visualFocus) && tip !== ""
     ToolTip.delay: 600
     ToolTip.text: tip
     contentItem: Icon { glyph: button.glyph; size: button.size; tint: button.tint; opacity: button.enabled ? 1 : 0.4 }

@@ -137,7 +137,7 @@ Rectangle {
                     focusPolicy: Qt.TabFocus
                     contentItem: Icon { glyph: Icons.arrowBack; tint: Theme.kText }
                     Accessible.name: "Back"
-                    ToolTip.visible: hovered
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.delay: 600
                     ToolTip.text: "Back (Esc)"
                     onClicked: body.back()

@@ -12,7 +12,7 @@ ToolButton {
     focusPolicy: Qt.TabFocus
     padding: 4
     Accessible.name: "Listen to " + phrase
-    ToolTip.visible: hovered
+    ToolTip.visible: hovered || visualFocus
     ToolTip.delay: 600
     ToolTip.text: "Listen (hold for slow)"
     contentItem: Icon { glyph: Icons.volumeUp; size: speaker.glyphSize; tint: Theme.kMuted }

@@ -273,6 +273,31 @@ private Q_SLOTS:
         QCOMPARE(currentPage(window), 2);
     }
 
+    // The text of the tooltip on screen, if one is.
+    static QString shownToolTip(QQuickItem* item) {
+        if (item->isVisible() && item->inherits("QQuickPopupItem") && item->parent() &&
+            item->parent()->inherits("QQuickToolTip"))
+            return item->parent()->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            if (const QString text = shownToolTip(child); !text.isEmpty())
+                return text;
+        return {};
+    }
+
+    // An icon button says what it does when the keyboard reaches it, as when the pointer rests on it.
+    void aFocusedIconButtonShowsItsTooltip() {
+        QQmlApplicationEngine engine;
+        start(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        QQuickItem* menu = test::findItem(window, "drawerButton");
+        for (int i = 0; i < 40 && window->activeFocusItem() != menu; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(window->activeFocusItem() && window->activeFocusItem()->objectName() == "drawerButton");
+        QTRY_COMPARE(shownToolTip(window->contentItem()), QStringLiteral("Menu"));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY(shownToolTip(window->contentItem()) != QStringLiteral("Menu"));
+    }
+
     void keyboardSwitchesPages() {
         QQmlApplicationEngine engine;
         start(engine);
