@@ -12,6 +12,23 @@ Item {
     property DictionaryPageController controller
     readonly property string shown: controller ? controller.emptyState : ""
 
+    // The search field's ↓ and Enter reach what shows here when the deck has no match: the
+    // dictionary's hits, or the full look-up.
+    function focusFirst() {
+        if (shown === "suggestions" && hits.count > 0) {
+            hits.currentIndex = Math.max(0, hits.currentIndex)
+            hits.forceActiveFocus(Qt.TabFocusReason)
+        } else if (shown === "notFound") {
+            lookUp.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+    function openFirst() {
+        if (shown === "suggestions" && hits.count > 0)
+            controller.openSuggestion(Math.max(0, hits.currentIndex))
+        else if (shown === "notFound")
+            controller.lookUp(controller.lookupText)
+    }
+
     Text {
         textFormat: Text.PlainText
         objectName: "emptyMessage"
@@ -48,6 +65,7 @@ Item {
             wrapMode: Text.WordWrap
         }
         Button {
+            id: lookUp
             objectName: "lookUpButton"
             Layout.alignment: Qt.AlignHCenter
             font.capitalization: Font.MixedCase

@@ -98,9 +98,16 @@ Item {
                 if (list.count > 0) {
                     list.currentIndex = Math.max(0, list.currentIndex)
                     list.forceActiveFocus()
+                } else {
+                    emptyState.focusFirst()
                 }
             }
-            Keys.onReturnPressed: if (list.count > 0) controller.openCard(Math.max(0, list.currentIndex))
+            Keys.onReturnPressed: {
+                if (list.count > 0)
+                    controller.openCard(Math.max(0, list.currentIndex))
+                else
+                    emptyState.openFirst()
+            }
             Keys.onEscapePressed: event => { event.accepted = text !== ""; controller.clearQuery() }
             Icon {
                 anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
@@ -273,6 +280,7 @@ Item {
         }
 
         DictionaryEmptyState {
+            id: emptyState
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: controller.emptyState !== ""

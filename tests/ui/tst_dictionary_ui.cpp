@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tovira;
@@ -86,6 +87,9 @@ private Q_SLOTS:
                 const QJsonObject next{{"card", cardJson(1, u"gato"_s, u"cat"_s)}, {"isNew", false}};
                 return ScriptedServer::Reply{ScriptedServer::answer(200, QJsonDocument(next).toJson())};
             }
+            if (request.target.startsWith("/api/search?q=janela"))
+                return ScriptedServer::Reply{
+                    ScriptedServer::answer(200, R"({"words":[{"term":"janela","trans":"window"}]})")};
             if (request.target.startsWith("/api/wiki"))
                 return ScriptedServer::Reply{ScriptedServer::answer(200, R"({"en":null,"pt":null})")};
             return ScriptedServer::Reply{ScriptedServer::answer(200, "{}")};
@@ -246,6 +250,43 @@ private Q_SLOTS:
         QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u", "_s)));
         m_deck = before;
         QCoro::waitFor(syncDecks());
+    }
+
+    // With no card matching, ↓ and Enter in the search field reach the dictionary's hits, or
+    // the full look-up when it has none.
+    void theSearchKeysReachWhatShowsInsteadOfTheList() {
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = open(engine);
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
+        auto* page = qobject_cast<DictionaryPage*>(test::findObject(window, u"dictionaryController"_s));
+        QTRY_VERIFY(page && page->cardCount() == 3);
+        QSignalSpy lookups(page, &DictionaryPage::lookupFinished);
+        const auto search = [&](const QString& query) {
+            QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+            QTest::keySequence(window, QKeySequence::SelectAll);
+            for (const QChar c : query)
+                QTest::keyClick(window, c.toLatin1());
+        };
+
+        search(u"janela"_s);
+        QTRY_COMPARE(page->emptyState(), u"suggestions"_s);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), u"suggestion0"_s);
+        search(u"janela"_s);
+        QTRY_COMPARE(page->emptyState(), u"suggestions"_s);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(lookups.count(), 1);
+
+        search(u"zzz"_s);
+        QTRY_COMPARE(page->emptyState(), u"notFound"_s);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_COMPARE(window->activeFocusItem()->objectName(), u"lookUpButton"_s);
+        QVERIFY(test::showsRing(window->activeFocusItem()));
+        search(u"zzz"_s);
+        QTRY_COMPARE(page->emptyState(), u"notFound"_s);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(lookups.count(), 2);
     }
 
     // A unit, tag or term from the server is drawn as typed: markup in it is neither rendered
