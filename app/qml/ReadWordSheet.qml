@@ -118,12 +118,12 @@ Popup {
             text: "Learn this word"
             Accessible.name: text
             // Gone once the word is added: the focus it held moves on to the speaker, with its ring.
-            property bool pressedByKeyboard
+            property bool hadFocus
             onClicked: {
-                pressedByKeyboard = activeFocus
+                hadFocus = activeFocus
                 sheet.controller.add()
             }
-            onVisibleChanged: if (!visible && sheet.opened) KeyGestures.passFocus(speaker, pressedByKeyboard)
+            onVisibleChanged: if (!visible && sheet.opened) KeyGestures.passFocus(speaker, hadFocus)
         }
         Text {
             textFormat: Text.PlainText

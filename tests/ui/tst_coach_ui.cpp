@@ -54,6 +54,19 @@ class TestCoachUi : public QObject {
             QTest::keyClick(window, *c);
     }
 
+    // The app's window, 480×860, shown and active, so that keys reach it.
+    static QQuickWindow* open(QQmlApplicationEngine& engine) {
+        startApp(engine);
+        QQuickWindow* window = test::rootWindow(engine);
+        if (!window)
+            return nullptr;
+        window->resize(480, 860);
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        window->requestActivate();
+        return QTest::qWaitFor([&] { return window->isActive(); }) ? window : nullptr;
+    }
+
     static bool accessiblyChecked(QQuickItem* item) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
         return face && face->state().checkable && face->state().checked;
@@ -76,13 +89,8 @@ private Q_SLOTS:
     // name for screen readers and shows a ring.
     void everyControlIsNamedAndShowsARingWhenPaired() {
         QQmlApplicationEngine engine;
-        startApp(engine);
-        QQuickWindow* window = test::rootWindow(engine);
+        QQuickWindow* window = open(engine);
         QVERIFY(window);
-        window->resize(480, 860);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QTRY_VERIFY(window->isActive());
         QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
         QTRY_VERIFY(test::findObject(window, "cardController") &&
                     test::findObject(window, "cardController")->property("hasCard").toBool());
@@ -92,13 +100,8 @@ private Q_SLOTS:
 
     void aSceneByKeyboard() {
         QQmlApplicationEngine engine;
-        startApp(engine);
-        QQuickWindow* window = test::rootWindow(engine);
+        QQuickWindow* window = open(engine);
         QVERIFY(window);
-        window->resize(480, 860);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QTRY_VERIFY(window->isActive());
 
         // The coach is the first page.
         QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
