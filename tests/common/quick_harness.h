@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/tovira_app.h"
+
 #include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -32,6 +34,20 @@ private:
 inline QQuickWindow* rootWindow(QQmlApplicationEngine& engine) {
     return engine.rootObjects().isEmpty() ? nullptr
                                           : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+}
+
+// Starts the app in `engine` and gives its window at `size`, shown and active so that keys reach
+// it; null when it never shows.
+inline QQuickWindow* openApp(QQmlApplicationEngine& engine, QSize size = {480, 860}) {
+    startApp(engine);
+    QQuickWindow* window = rootWindow(engine);
+    if (!window)
+        return nullptr;
+    window->resize(size);
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    window->requestActivate();
+    return QTest::qWaitFor([&] { return window->isActive(); }) ? window : nullptr;
 }
 
 // Searches the visual tree: items made by a Repeater are not QObject children of the scene.

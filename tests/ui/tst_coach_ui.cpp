@@ -54,19 +54,6 @@ class TestCoachUi : public QObject {
             QTest::keyClick(window, *c);
     }
 
-    // The app's window, 480×860, shown and active, so that keys reach it.
-    static QQuickWindow* open(QQmlApplicationEngine& engine) {
-        startApp(engine);
-        QQuickWindow* window = test::rootWindow(engine);
-        if (!window)
-            return nullptr;
-        window->resize(480, 860);
-        if (!QTest::qWaitForWindowExposed(window))
-            return nullptr;
-        window->requestActivate();
-        return QTest::qWaitFor([&] { return window->isActive(); }) ? window : nullptr;
-    }
-
     static bool accessiblyChecked(QQuickItem* item) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
         return face && face->state().checkable && face->state().checked;
@@ -89,7 +76,7 @@ private Q_SLOTS:
     // name for screen readers and shows a ring.
     void everyControlIsNamedAndShowsARingWhenPaired() {
         QQmlApplicationEngine engine;
-        QQuickWindow* window = open(engine);
+        QQuickWindow* window = test::openApp(engine);
         QVERIFY(window);
         QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
         QTRY_VERIFY(test::findObject(window, "cardController") &&
@@ -100,7 +87,7 @@ private Q_SLOTS:
 
     void aSceneByKeyboard() {
         QQmlApplicationEngine engine;
-        QQuickWindow* window = open(engine);
+        QQuickWindow* window = test::openApp(engine);
         QVERIFY(window);
 
         // The coach is the first page.

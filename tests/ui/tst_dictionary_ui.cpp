@@ -58,17 +58,6 @@ class TestDictionaryUi : public QObject {
         return sheet && sheet->property("visible").toBool();
     }
 
-    static QQuickWindow* open(QQmlApplicationEngine& engine) {
-        startApp(engine);
-        QQuickWindow* window = test::rootWindow(engine);
-        window->resize(480, 860);
-        if (!QTest::qWaitForWindowExposed(window))
-            return nullptr;
-        window->requestActivate();
-        QTest::qWait(50);
-        return window;
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         test::freshAppData();
@@ -102,7 +91,7 @@ private Q_SLOTS:
 
     void searchOpenAndCloseByKeyboard() {
         QQmlApplicationEngine engine;
-        QQuickWindow* window = open(engine);
+        QQuickWindow* window = test::openApp(engine);
         QVERIFY(window);
         QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
         QTRY_VERIFY(item(window, u"dictionaryPage"_s) && item(window, u"dictionaryPage"_s)->isVisible());
@@ -167,7 +156,7 @@ private Q_SLOTS:
         QCoro::waitFor(syncDecks());
         const QString lastChip = u"unitChip_"_s + units.last();
         QQmlApplicationEngine engine;
-        QQuickWindow* window = open(engine);
+        QQuickWindow* window = test::openApp(engine);
         QVERIFY(window);
         QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
         QQuickItem* row = nullptr;
@@ -193,7 +182,7 @@ private Q_SLOTS:
             m_deck.append(cardJson(100 + i, u"termo %1"_s.arg(i, 2, 10, QChar('0')), u"word %1"_s.arg(i)));
         QCoro::waitFor(syncDecks());
         QQmlApplicationEngine engine;
-        QQuickWindow* window = open(engine);
+        QQuickWindow* window = test::openApp(engine);
         QVERIFY(window);
         QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
         auto* page = qobject_cast<DictionaryPage*>(test::findObject(window, u"dictionaryController"_s));
@@ -256,7 +245,7 @@ private Q_SLOTS:
     // the full look-up when it has none.
     void theSearchKeysReachWhatShowsInsteadOfTheList() {
         QQmlApplicationEngine engine;
-        QQuickWindow* window = open(engine);
+        QQuickWindow* window = test::openApp(engine);
         QVERIFY(window);
         QTest::keyClick(window, Qt::Key_4, Qt::ControlModifier);
         auto* page = qobject_cast<DictionaryPage*>(test::findObject(window, u"dictionaryController"_s));
@@ -300,7 +289,7 @@ private Q_SLOTS:
         m_deck = {card};
         QCoro::waitFor(syncDecks());
         QQmlApplicationEngine engine;
-        QQuickWindow* window = open(engine);
+        QQuickWindow* window = test::openApp(engine);
         QVERIFY(window);
         // The day's phrase on the start page: its speaker's tooltip shows while hovered.
         QQuickItem* speaker = nullptr;
@@ -331,7 +320,7 @@ private Q_SLOTS:
     void moreOnTheCardPage() {
         settingsNotifier().set(Settings{}.copyWith({}, false, {}, {}, {}, false));
         QQmlApplicationEngine engine;
-        QQuickWindow* window = open(engine);
+        QQuickWindow* window = test::openApp(engine);
         QVERIFY(window);
         QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
         auto* cards = qobject_cast<CardPage*>(test::findObject(window, u"cardController"_s));

@@ -33,18 +33,12 @@ class TestSettingsPageUi : public QObject {
     }
 
     static QQuickWindow* openSettings(QQmlApplicationEngine& engine) {
-        startApp(engine);
-        QQuickWindow* window = test::rootWindow(engine);
+        QQuickWindow* window = test::openApp(engine);
         if (!window)
             return nullptr;
-        window->resize(480, 860);
-        if (!QTest::qWaitForWindowExposed(window))
-            return nullptr;
         QTest::keyClick(window, Qt::Key_7, Qt::ControlModifier);
-        if (!QTest::qWaitFor([&] { return test::findItem(window, "intervalPickerPill"); }))
-            return nullptr;
-        window->requestActivate();
-        return QTest::qWaitFor([&] { return window->isActive(); }) ? window : nullptr;
+        return QTest::qWaitFor([&] { return test::findItem(window, "intervalPickerPill"); }) ? window
+                                                                                             : nullptr;
     }
 
 private Q_SLOTS:

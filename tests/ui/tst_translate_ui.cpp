@@ -30,17 +30,7 @@ class TestTranslateUi : public QObject {
     }
 
     // The window, tall enough for the whole page, active.
-    static QQuickWindow* open(QQmlApplicationEngine& engine) {
-        startApp(engine);
-        QQuickWindow* window = test::rootWindow(engine);
-        if (!window)
-            return nullptr;
-        window->resize(480, 1400);
-        if (!QTest::qWaitForWindowExposed(window))
-            return nullptr;
-        window->requestActivate();
-        return QTest::qWaitFor([&] { return window->isActive(); }) ? window : nullptr;
-    }
+    static QQuickWindow* open(QQmlApplicationEngine& engine) { return test::openApp(engine, {480, 1400}); }
 
 private Q_SLOTS:
     void initTestCase() {
